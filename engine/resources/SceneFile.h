@@ -1,0 +1,27 @@
+// Scene files: JSON node trees.
+//   { "name": "...", "type": "<class>", "props": { tunable: value }, "instance": "<scene>",
+//     "parent": "<path inside the enclosing node>", "children": [ ... ] }
+// Nodes are made in pre-order, their tunables set through the setters before they are attached.
+// Errors name the file and the node, and the rest of the scene still loads.
+#pragma once
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace engine {
+
+class Node;
+class ResourceLoader;
+class Variant;
+
+std::unique_ptr<Node> instance_scene(ResourceLoader& loader, const nlohmann::json& doc,
+                                     const std::string& file);
+// The value a scene file gives, as a Variant (arrays of numbers stay arrays; the tunable's
+// conversion turns them into vectors or colours).
+Variant json_to_variant(const nlohmann::json& value);
+nlohmann::json variant_to_json(const Variant& value);
+// Registers the ".json" importer and instancer.
+void register_scene_files(ResourceLoader& loader);
+
+}  // namespace engine
