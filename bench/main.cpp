@@ -1,0 +1,62 @@
+#include "Budgets.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <vector>
+
+namespace bench {
+
+namespace {
+
+std::map<std::string, double>& budgets() {
+    static std::map<std::string, double> b;
+    return b;
+}
+
+constexpr double NOISE_MARGIN = 3.0;  // shared machines: fail only when clearly over
+
+class BudgetReporter : public benchmark::ConsoleReporter {
+public:
+    bool over = false;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs) {
+            auto it = budgets().find(r.benchmark_name());
+            if (it == budgets().end() || r.iterations == 0) {
+                continue;
+            }
+            double ns = r.GetAdjustedRealTime() * benchmark::GetTimeUnitMultiplier(benchmark::kNanosecond) /
+                        benchmark::GetTimeUnitMultiplier(r.time_unit);
+            bool bad = ns > it->second * NOISE_MARGIN;
+            std::printf("budget %-40s %12.0f ns / %12.0f ns  %s\n", it->first.c_str(), ns,
+                        it->second, bad ? "OVER" : "ok");
+            over = over || bad;
+        }
+    }
+};
+
+}  // namespace
+
+void set_budget(const std::string& name, double ns) { budgets()[name] = ns; }
+
+}  // namespace bench
+
+int main(int argc, char** argv) {
+    bool check = false;
+    std::vector<char*> args;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--budgets") == 0) {
+            check = true;
+        } else {
+            args.push_back(argv[i]);
+        }
+    }
+    int n = static_cast<int>(args.size());
+    benchmark::Initialize(&n, args.data());
+    bench::BudgetReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return check && reporter.over ? 1 : 0;
+}
