@@ -2,7 +2,9 @@
 #include "engine/app/CoreClasses.h"
 #include "engine/app/HeadlessDriver.h"
 #include "engine/core/Application.h"
+#include "engine/core/ClassInfo.h"
 #include "engine/core/Log.h"
+#include "engine/core/Node.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -34,6 +36,27 @@ bool parse(int argc, char** argv, Options& o) {
     return true;
 }
 
+// The process-wide nodes, in the order they must be ready before the first scene. A class
+// whose subsystem is not built yet is stood in for by a plain node of that name.
+const char* const SINGLETONS[] = {"ConfiguracionCarrera", "GestorNivel", "Puntero", "Rematador",
+                                  "MedioFondo", "ControlVolumen", "DesafioMultijugador",
+                                  "SonidoBotones", "GestorCuentas"};
+
+void add_singletons(engine::Application& app) {
+    for (const char* name : SINGLETONS) {
+        std::unique_ptr<engine::Object> made = engine::ClassDB::instance().create(name);
+        std::unique_ptr<engine::Node> node;
+        if (auto* n = dynamic_cast<engine::Node*>(made.get())) {
+            made.release();
+            node.reset(n);
+        } else {
+            node = std::make_unique<engine::Node>();
+        }
+        node->set_name(name);
+        app.add_singleton(std::move(node));
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -43,6 +66,7 @@ int main(int argc, char** argv) {
     }
     engine::register_core_classes();
     engine::Application app;
+    add_singletons(app);
     app.start(options.scene);
     engine::HeadlessDriver driver(app);
     long frames = options.frames < 0 ? 600 : options.frames;

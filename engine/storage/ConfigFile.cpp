@@ -1,5 +1,6 @@
 #include "engine/storage/ConfigFile.h"
 
+#include "engine/core/Log.h"
 #include "engine/storage/Files.h"
 
 #include <cerrno>
@@ -123,7 +124,10 @@ LoadResult ConfigFile::load(const std::string& path) {
         return LoadResult::Unreadable;
     }
     clear();
-    parse(*text);
+    if (!parse(*text)) {
+        log_warn("Ajustes", "malformed lines skipped in " + path);
+        return LoadResult::Corrupt;
+    }
     return LoadResult::Ok;
 }
 

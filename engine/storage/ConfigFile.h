@@ -9,7 +9,9 @@
 
 namespace engine {
 
-enum class LoadResult { Ok, Missing, Unreadable };
+// Corrupt: the file was read but some lines did not parse; the good ones are loaded and the
+// caller decides (a corrupt file must never be overwritten silently).
+enum class LoadResult { Ok, Missing, Unreadable, Corrupt };
 
 class ConfigFile {
 public:

@@ -108,6 +108,9 @@ TEST(ConfigFiles, LoadTellsMissingFromUnreadableAndSavesAtomically) {
     engine::ConfigFile back;
     EXPECT_EQ(back.load(dir + "/a.cfg"), engine::LoadResult::Ok);
     EXPECT_EQ(back.get_value("s", "k").as_int(), 1);
+    ASSERT_TRUE(engine::write_file_atomic(dir + "/b.cfg", "[s]\nk=2\nj=\"cut"));
+    EXPECT_EQ(back.load(dir + "/b.cfg"), engine::LoadResult::Corrupt);
+    EXPECT_EQ(back.get_value("s", "k").as_int(), 2);  // what parsed is kept
     if (::geteuid() != 0) {
         ::chmod((dir + "/a.cfg").c_str(), 0);
         EXPECT_EQ(back.load(dir + "/a.cfg"), engine::LoadResult::Unreadable);
