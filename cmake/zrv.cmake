@@ -34,6 +34,9 @@ function(zrv_test name)
     endif()
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+    if(TARGET zrv_assets)
+        add_dependencies(${name} zrv_assets)
+    endif()
     target_compile_definitions(${name} PRIVATE ZRV_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                                ZRV_ASSET_BUILD_DIR="${ZRV_ASSET_BUILD_DIR}")
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60

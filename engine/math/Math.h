@@ -46,6 +46,8 @@ struct Color {
     constexpr Color(float r_, float g_, float b_, float a_ = 1.0f) : r(r_), g(g_), b(b_), a(a_) {}
 
     static std::optional<Color> from_hex(std::string_view text);  // "rrggbb", "#rrggbb", "rrggbbaa"
+    // For constants written in the code: magenta when the text is not a colour.
+    static Color hex(std::string_view text) { return from_hex(text).value_or(Color(1, 0, 1, 1)); }
     static Color from_hsv(float h, float s, float v, float a = 1.0f);  // h, s, v in [0, 1]
     std::string to_hex(bool with_alpha = false) const;                 // lowercase, no '#'
     float h() const;

@@ -1,0 +1,123 @@
+// Ogg Vorbis through libvorbisfile, reading from memory.
+#include "engine/audio/AudioStream.h"
+
+#include <vorbis/vorbisfile.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace engine::audio_detail {
+
+namespace {
+
+struct Memory {
+    const std::uint8_t* data = nullptr;
+    std::size_t size = 0;
+    std::size_t pos = 0;
+};
+
+std::size_t mem_read(void* out, std::size_t size, std::size_t count, void* source) {
+    auto* m = static_cast<Memory*>(source);
+    const std::size_t wanted = size * count;
+    const std::size_t n = std::min(wanted, m->size - m->pos);
+    std::memcpy(out, m->data + m->pos, n);
+    m->pos += n;
+    return size == 0 ? 0 : n / size;
+}
+
+int mem_seek(void* source, ogg_int64_t offset, int whence) {
+    auto* m = static_cast<Memory*>(source);
+    ogg_int64_t base = 0;
+    if (whence == SEEK_CUR) {
+        base = static_cast<ogg_int64_t>(m->pos);
+    } else if (whence == SEEK_END) {
+        base = static_cast<ogg_int64_t>(m->size);
+    }
+    const ogg_int64_t to = base + offset;
+    if (to < 0 || to > static_cast<ogg_int64_t>(m->size)) {
+        return -1;
+    }
+    m->pos = static_cast<std::size_t>(to);
+    return 0;
+}
+
+long mem_tell(void* source) { return static_cast<long>(static_cast<Memory*>(source)->pos); }
+
+class VorbisDecoder final : public AudioDecoder {
+public:
+    VorbisDecoder(const std::uint8_t* data, std::size_t size) { memory_ = {data, size, 0}; }
+    ~VorbisDecoder() override {
+        if (open_) {
+            ov_clear(&file_);
+        }
+    }
+
+    bool open(int* channels, int* rate, std::int64_t* length) {
+        const ov_callbacks callbacks{mem_read, mem_seek, nullptr, mem_tell};
+        if (ov_open_callbacks(&memory_, &file_, nullptr, 0, callbacks) != 0) {
+            return false;
+        }
+        open_ = true;
+        const vorbis_info* info = ov_info(&file_, -1);
+        if (info == nullptr) {
+            return false;
+        }
+        // Chained files whose links change format cannot be fed to one voice.
+        for (int link = 1; link < ov_streams(&file_); ++link) {
+            const vorbis_info* other = ov_info(&file_, link);
+            if (other == nullptr || other->channels != info->channels || other->rate != info->rate) {
+                return false;
+            }
+        }
+        channels_ = info->channels;
+        *channels = info->channels;
+        *rate = static_cast<int>(info->rate);
+        const ogg_int64_t total = ov_pcm_total(&file_, -1);
+        *length = total > 0 ? total : 0;
+        return true;
+    }
+
+    int read(std::int16_t* out, int max_frames) override {
+        int frames = 0;
+        int errors = 0;
+        while (frames < max_frames) {
+            int section = 0;
+            const int bytes_wanted = (max_frames - frames) * channels_ * 2;
+            const long got = ov_read(&file_, reinterpret_cast<char*>(out + frames * channels_),
+                                     bytes_wanted, 0, 2, 1, &section);
+            if (got == 0) {
+                break;
+            }
+            if (got < 0) {
+                // A damaged page: skip it, but give up on a stream that is damaged throughout.
+                if (++errors > 8) {
+                    break;
+                }
+                continue;
+            }
+            frames += static_cast<int>(got / (channels_ * 2));
+        }
+        return frames;
+    }
+
+    bool seek(std::int64_t frame) override { return ov_pcm_seek(&file_, frame) == 0; }
+
+private:
+    Memory memory_;
+    OggVorbis_File file_{};
+    bool open_ = false;
+    int channels_ = 1;
+};
+
+}  // namespace
+
+std::unique_ptr<AudioDecoder> open_vorbis(const std::uint8_t* data, std::size_t size, int* channels,
+                                          int* rate, std::int64_t* length) {
+    auto decoder = std::make_unique<VorbisDecoder>(data, size);
+    if (!decoder->open(channels, rate, length)) {
+        return nullptr;
+    }
+    return decoder;
+}
+
+}  // namespace engine::audio_detail
