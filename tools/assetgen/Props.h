@@ -1,0 +1,9 @@
+// The starter judge and the sand-track ring.
+#pragma once
+
+namespace assetgen {
+
+bool write_judge();
+bool write_sand_track();
+
+}  // namespace assetgen
