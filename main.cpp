@@ -1,14 +1,14 @@
 // ZORVENTA: registers the classes, creates the process-wide nodes, loads the race scene, runs.
-#include "engine/app/CoreClasses.h"
+#include "Arranque.h"
+
 #include "engine/app/HeadlessDriver.h"
+#include "engine/app/WindowDriver.h"
+#include "engine/audio/AudioServer.h"
 #include "engine/core/Application.h"
-#include "engine/core/ClassInfo.h"
-#include "engine/core/Log.h"
-#include "engine/core/Node.h"
+#include "engine/render/NullRenderer.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 namespace {
@@ -36,27 +36,6 @@ bool parse(int argc, char** argv, Options& o) {
     return true;
 }
 
-// The process-wide nodes, in the order they must be ready before the first scene. A class
-// whose subsystem is not built yet is stood in for by a plain node of that name.
-const char* const SINGLETONS[] = {"ConfiguracionCarrera", "GestorNivel", "Puntero", "Rematador",
-                                  "MedioFondo", "ControlVolumen", "DesafioMultijugador",
-                                  "SonidoBotones", "GestorCuentas"};
-
-void add_singletons(engine::Application& app) {
-    for (const char* name : SINGLETONS) {
-        std::unique_ptr<engine::Object> made = engine::ClassDB::instance().create(name);
-        std::unique_ptr<engine::Node> node;
-        if (auto* n = dynamic_cast<engine::Node*>(made.get())) {
-            made.release();
-            node.reset(n);
-        } else {
-            node = std::make_unique<engine::Node>();
-        }
-        node->set_name(name);
-        app.add_singleton(std::move(node));
-    }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -64,12 +43,27 @@ int main(int argc, char** argv) {
     if (!parse(argc, argv, options)) {
         return 2;
     }
-    engine::register_core_classes();
+    zrv::registrar_clases();
     engine::Application app;
-    add_singletons(app);
+    zrv::preparar_aplicacion(app);
+    if (options.headless) {
+        app.tree().set_service<engine::Renderer>(std::make_shared<engine::NullRenderer>());
+        zrv::crear_singletons(app);
+        app.start(options.scene);
+        engine::HeadlessDriver driver(app);
+        driver.step(static_cast<int>(options.frames < 0 ? 600 : options.frames));
+        return 0;
+    }
+    engine::WindowDriver window(app);
+    engine::WindowOptions window_options;
+    window_options.vsync = true;
+    if (!window.open(window_options)) {
+        std::fprintf(stderr, "zorventa: %s (try --headless)\n", window.window().error().c_str());
+        return 1;
+    }
+    engine::AudioServer::install(app.tree(), engine::AudioServer::open_output());
+    zrv::crear_singletons(app);
     app.start(options.scene);
-    engine::HeadlessDriver driver(app);
-    long frames = options.frames < 0 ? 600 : options.frames;
-    driver.step(static_cast<int>(frames));
+    window.run(options.frames);
     return 0;
 }

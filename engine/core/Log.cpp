@@ -53,6 +53,10 @@ void log_line(std::string_view line) {
     emit(LogLevel::Info, line);
 }
 
+void log_warn_line(std::string_view line) {
+    emit(LogLevel::Warn, line);
+}
+
 void set_log_sink(LogSink s) {
     std::lock_guard lock(sink_mutex());
     sink() = std::move(s);

@@ -131,8 +131,16 @@ Vector3 Curve3D::sample_baked(double offset) const {
     if (offset >= dist_.back()) {
         return baked_.back();
     }
-    size_t i = static_cast<size_t>(std::upper_bound(dist_.begin(), dist_.end(), offset) - dist_.begin());
-    i = std::clamp<size_t>(i, 1, baked_.size() - 1);
+    // Baked points are nearly evenly spaced: guess the segment, then walk to it.
+    const size_t last = baked_.size() - 1;
+    size_t i = std::clamp<size_t>(static_cast<size_t>(offset / dist_.back() * static_cast<double>(last)) + 1,
+                                  1, last);
+    while (i > 1 && dist_[i - 1] > offset) {
+        --i;
+    }
+    while (i < last && dist_[i] < offset) {
+        ++i;
+    }
     double seg = dist_[i] - dist_[i - 1];
     float t = seg > 0 ? static_cast<float>((offset - dist_[i - 1]) / seg) : 0.0f;
     return glm::mix(baked_[i - 1], baked_[i], t);

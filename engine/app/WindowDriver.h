@@ -1,0 +1,57 @@
+// Runs an application's frames in a window: events into the tree's input, the tree's frame,
+// then the renderer draws every view and the window shows the main one. The frame-rate cap
+// (0 = none) sleeps off what is left of each frame. Registers the GL renderer as the tree's
+// Renderer service and SdlHaptics as its Haptics service, and sets the input's touch-screen
+// flag from the devices SDL sees.
+// Stretch modes, both with aspect "expand" (the base size widened along the window's longer
+// side gives the visible size in UI units):
+// - Viewport: the whole picture is drawn at the visible size and scaled to the window;
+// - CanvasItems: 3D is drawn at the window's size and only the 2D interface is scaled;
+// - Disabled (the default until set_stretch): everything in window pixels, nothing scaled.
+#pragma once
+
+#include "engine/app/Window.h"
+
+#include <memory>
+
+namespace engine {
+
+class Application;
+class GLRenderer;
+class SdlHaptics;
+
+enum class StretchMode { Disabled, Viewport, CanvasItems };
+
+// The visible size in UI units of a window: `base` widened along the window's longer side.
+glm::vec2 expanded_size(glm::ivec2 base, glm::ivec2 window);
+
+class WindowDriver {
+public:
+    explicit WindowDriver(Application& app);
+    ~WindowDriver();
+
+    bool open(const WindowOptions& options = {});  // false with a message when no GL context
+    void step();                                   // one frame
+    void run(long frames = -1);                    // until the window closes, or `frames` frames
+    void set_fps_cap(int fps) { fps_cap_ = fps; }
+    int fps_cap() const { return fps_cap_; }
+    void set_stretch(StretchMode mode, glm::ivec2 base = {1280, 720});
+    StretchMode stretch_mode() const { return stretch_; }
+    glm::vec2 visible_size() const;  // UI units
+    glm::ivec2 render_size() const;  // pixels the 3D picture is drawn at
+    float ui_scale() const;          // window pixels per UI unit
+    Window& window() { return window_; }
+    GLRenderer* renderer() const { return renderer_.get(); }
+
+private:
+    Application& app_;
+    Window window_;
+    std::shared_ptr<GLRenderer> renderer_;
+    std::shared_ptr<SdlHaptics> haptics_;
+    StretchMode stretch_ = StretchMode::Disabled;
+    glm::ivec2 base_{1280, 720};
+    int fps_cap_ = 0;
+    double last_time_ = -1.0;
+};
+
+}  // namespace engine

@@ -1,0 +1,1461 @@
+#include "engine/render/gl/GLRenderer.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneTree.h"
+#include "engine/render/CanvasProducer.h"
+#include "engine/render/SubViewport.h"
+#include "engine/render/TextMeshProvider.h"
+#include "engine/render/gl/GLShaders.h"
+#include "engine/resources/MultiMesh.h"
+#include "engine/resources/ShaderMaterial.h"
+#include "engine/resources/StandardMaterial3D.h"
+#include "engine/scene3d/CPUParticles3D.h"
+#include "engine/scene3d/CSGBox3D.h"
+#include "engine/scene3d/Camera3D.h"
+#include "engine/scene3d/DirectionalLight3D.h"
+#include "engine/scene3d/Label3D.h"
+#include "engine/scene3d/MeshInstance3D.h"
+#include "engine/scene3d/MultiMeshInstance3D.h"
+#include "engine/scene3d/Skeleton3D.h"
+#include "engine/scene3d/WorldEnvironment.h"
+
+#include <epoxy/gl.h>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <map>
+#include <regex>
+#include <string>
+#include <unordered_map>
+
+namespace engine {
+
+namespace {
+
+constexpr const char* TAG = "Render";
+constexpr int FLOATS_PER_VERTEX = 26;
+constexpr int FLOATS_PER_INSTANCE = 20;
+
+struct Program {
+    GLuint id = 0;
+    bool ok = false;
+    std::unordered_map<std::string, GLint> locations;
+    GLint loc(const std::string& name) {
+        auto it = locations.find(name);
+        if (it != locations.end()) {
+            return it->second;
+        }
+        const GLint l = glGetUniformLocation(id, name.c_str());
+        locations.emplace(name, l);
+        return l;
+    }
+};
+
+GLuint compile_stage(GLenum type, const std::string& src, std::string& log) {
+    GLuint s = glCreateShader(type);
+    const char* p = src.c_str();
+    glShaderSource(s, 1, &p, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char buf[2048];
+        glGetShaderInfoLog(s, sizeof buf, nullptr, buf);
+        log = buf;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+Program link_program(const std::string& vs, const std::string& fs, const std::string& label) {
+    Program prog;
+    std::string log;
+    GLuint v = compile_stage(GL_VERTEX_SHADER, vs, log);
+    GLuint f = v ? compile_stage(GL_FRAGMENT_SHADER, fs, log) : 0;
+    if (!v || !f) {
+        log_warn(TAG,
+                 "shader " + label + " does not compile, drawn magenta: " + log.substr(0, 300));
+        if (v)
+            glDeleteShader(v);
+        return prog;
+    }
+    prog.id = glCreateProgram();
+    glAttachShader(prog.id, v);
+    glAttachShader(prog.id, f);
+    glLinkProgram(prog.id);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(prog.id, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char buf[2048];
+        glGetProgramInfoLog(prog.id, sizeof buf, nullptr, buf);
+        log_warn(TAG, "shader " + label +
+                          " does not link, drawn magenta: " + std::string(buf).substr(0, 300));
+        glDeleteProgram(prog.id);
+        prog.id = 0;
+        return prog;
+    }
+    prog.ok = true;
+    return prog;
+}
+
+struct GpuSurface {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei count = 0;
+    bool skinned = false;
+};
+
+struct GpuMesh {
+    std::weak_ptr<const Resource> owner;
+    uint64_t version = 0;
+    std::vector<GpuSurface> surfaces;
+};
+
+struct GpuTexture {
+    std::weak_ptr<const Resource> owner;
+    uint64_t version = 0;
+    GLuint id = 0;
+};
+
+struct Target {
+    glm::ivec2 size{0};
+    GLuint hdr_fbo = 0, hdr_color = 0, depth = 0;
+    GLuint final_fbo = 0, final_color = 0;
+    bool has_picture = false;
+};
+
+struct DrawItem {
+    const GpuSurface* surface = nullptr;
+    const Material* material = nullptr;
+    glm::mat4 model{1.0f};
+    GLuint bones = 0;  // bone texture when skinned
+    GLuint instances = 0;
+    GLsizei instance_count = 0;
+    float depth = 0.0f;  // view distance, for sorting
+    bool transparent = false;
+    bool cast_shadow = true;
+};
+
+struct Frustum {
+    glm::vec4 planes[6];
+    bool sees(const AABB& box) const {
+        for (const glm::vec4& p : planes) {
+            const Vector3 n(p);
+            const Vector3 far_corner(n.x >= 0 ? box.end().x : box.position.x,
+                                     n.y >= 0 ? box.end().y : box.position.y,
+                                     n.z >= 0 ? box.end().z : box.position.z);
+            if (glm::dot(n, far_corner) + p.w < 0.0f) {
+                return false;
+            }
+        }
+        return true;
+    }
+};
+
+Frustum frustum_of(const glm::mat4& vp) {
+    Frustum f;
+    const glm::mat4 m = glm::transpose(vp);
+    f.planes[0] = m[3] + m[0];
+    f.planes[1] = m[3] - m[0];
+    f.planes[2] = m[3] + m[1];
+    f.planes[3] = m[3] - m[1];
+    f.planes[4] = m[3] + m[2];
+    f.planes[5] = m[3] - m[2];
+    return f;
+}
+
+// Depth 1 at the near plane and 0 at the far one, for 0..1 clip depth.
+glm::mat4 reversed_projection(float fov_y_deg, float aspect, float near, float far) {
+    const float f = 1.0f / std::tan(glm::radians(fov_y_deg) * 0.5f);
+    glm::mat4 p(0.0f);
+    p[0][0] = f / (aspect > 0.0f ? aspect : 1.0f);
+    p[1][1] = f;
+    p[2][2] = near / (far - near);
+    p[2][3] = -1.0f;
+    p[3][2] = far * near / (far - near);
+    return p;
+}
+
+// Triangle soups (the builders' meshes) shade every corner again; sharing identical vertices
+// through the index list lets the GPU's vertex cache shade each once. CPU data is untouched.
+void share_identical_vertices(std::vector<float>& v, std::vector<uint32_t>& idx) {
+    const size_t n = v.size() / FLOATS_PER_VERTEX;
+    std::unordered_map<std::string, uint32_t> seen;
+    seen.reserve(n);
+    std::vector<uint32_t> remap(n);
+    std::vector<float> out;
+    out.reserve(v.size());
+    std::string key;
+    for (size_t i = 0; i < n; ++i) {
+        key.assign(reinterpret_cast<const char*>(&v[i * FLOATS_PER_VERTEX]),
+                   FLOATS_PER_VERTEX * sizeof(float));
+        auto [it, fresh] = seen.emplace(key, static_cast<uint32_t>(out.size() / FLOATS_PER_VERTEX));
+        if (fresh) {
+            out.insert(out.end(), v.begin() + i * FLOATS_PER_VERTEX,
+                       v.begin() + (i + 1) * FLOATS_PER_VERTEX);
+        }
+        remap[i] = it->second;
+    }
+    for (uint32_t& i : idx) {
+        i = remap[i];
+    }
+    v = std::move(out);
+}
+
+Vector3 lin(const Color& c) {
+    const Color l = c.srgb_to_linear();
+    return {l.r, l.g, l.b};
+}
+
+// Numbers in a GLSL default expression ("vec4(0.4, 0.25, 0.1, 1.0)").
+std::vector<float> default_numbers(const std::string& text) {
+    std::vector<float> out;
+    static const std::regex num(R"([-+]?(\d+\.?\d*|\.\d+)([eE][-+]?\d+)?)");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), num);
+         it != std::sregex_iterator(); ++it) {
+        out.push_back(std::stof(it->str()));
+    }
+    return out;
+}
+
+}  // namespace
+
+struct GLRenderer::Impl {
+    GLRenderer& self;
+    std::unordered_map<std::string, Program> programs;
+    Program resolve, canvas;
+    std::unordered_map<uint64_t, GpuMesh> meshes;
+    std::unordered_map<uint64_t, GpuTexture> textures;  // key: id * 2 + srgb
+    std::unordered_map<ObjectId, Target> targets;       // 0 = main view
+    std::vector<GLuint> bone_pool;
+    size_t bones_used = 0;
+    std::vector<GLuint> instance_pool;
+    size_t instances_used = 0;
+    GLuint white = 0, empty_vao = 0, canvas_vao = 0, canvas_vbo = 0, canvas_ibo = 0;
+    GLuint shadow_fbo = 0, shadow_tex = 0;
+    int shadow_tex_size = 0;
+    std::shared_ptr<ArrayMesh> quad;
+    std::shared_ptr<StandardMaterial3D> particle_material = StandardMaterial3D::create();
+    std::shared_ptr<StandardMaterial3D> default_material = StandardMaterial3D::create();
+    std::shared_ptr<StandardMaterial3D> magenta = StandardMaterial3D::stand_in();
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    uint64_t frames = 0;
+    ui::CanvasDrawList canvas_list;
+
+    bool reversed_z = false;
+
+    // Static meshes merged per (world, material, shadow switch, 64 m cell), rebuilt when a
+    // member's transform, visibility or mesh changes.
+    struct MergeGroup {
+        uint64_t signature = 0;
+        std::shared_ptr<ArrayMesh> mesh;
+        std::shared_ptr<Material> material;
+        AABB box;
+        bool cast = true;
+        uint64_t last_frame = 0;
+    };
+    std::unordered_map<std::string, MergeGroup> merges;
+
+    // One mesh per label, rebuilt when its text or look changes; one surface per picture.
+    struct LabelMesh {
+        std::string signature;
+        std::shared_ptr<ArrayMesh> mesh;
+        std::vector<std::shared_ptr<StandardMaterial3D>> materials;
+        uint64_t last_frame = 0;
+        std::vector<uint64_t> image_versions;
+    };
+    std::unordered_map<ObjectId, LabelMesh> label_meshes;
+    ui::CanvasDrawList text_list;
+
+    LabelMesh* label_mesh(Label3D& label, TextMeshProvider& provider) {
+        LabelMesh& lm = label_meshes[label.id()];
+        lm.last_frame = frames;
+        const std::string sig =
+            label.text + "|" + label.font + "|" + std::to_string(label.font_size) + "|" +
+            std::to_string(label.outline_size) + "|" + label.modulate.to_hex(true) +
+            label.outline_modulate.to_hex(true) + "|" + std::to_string(label.pixel_size) +
+            (label.double_sided ? "d" : "s");
+        bool stale = !lm.mesh || lm.signature != sig;
+        for (size_t i = 0; !stale && i < lm.materials.size(); ++i) {
+            const auto& img = lm.materials[i]->albedo_texture
+                                  ? lm.materials[i]->albedo_texture->image()
+                                  : nullptr;
+            stale = img && img->version() != lm.image_versions[i];
+        }
+        if (!stale) {
+            return &lm;
+        }
+        lm.signature = sig;
+        text_list.vertices.clear();
+        text_list.indices.clear();
+        text_list.commands.clear();
+        provider.build_text(label, text_list);
+        lm.mesh = std::make_shared<ArrayMesh>();
+        lm.materials.clear();
+        lm.image_versions.clear();
+        const float k = label.pixel_size;
+        for (const ui::CanvasDrawCommand& c : text_list.commands) {
+            SurfaceArrays a;
+            std::unordered_map<uint32_t, uint32_t> remap;
+            for (uint32_t i = c.first_index;
+                 i < c.first_index + c.index_count && i < text_list.indices.size(); ++i) {
+                const uint32_t v = text_list.indices[i];
+                if (v >= text_list.vertices.size())
+                    continue;
+                auto [it, fresh] = remap.emplace(v, uint32_t(a.positions.size()));
+                if (fresh) {
+                    const ui::CanvasVertex& cv = text_list.vertices[v];
+                    a.positions.emplace_back(cv.position.x * k, -cv.position.y * k, 0.0f);
+                    a.normals.emplace_back(0, 0, 1);
+                    a.uvs.push_back(cv.uv);
+                    a.colors.push_back(cv.color);
+                }
+                a.indices.push_back(it->second);
+            }
+            // Canvas triangles come in either winding; labels draw both sides anyway.
+            auto mat = StandardMaterial3D::create(Color(1, 1, 1, 1));
+            mat->unshaded = true;
+            mat->transparency = Transparency::Alpha;
+            mat->vertex_color_use_as_albedo = true;
+            mat->cull_mode = CullMode::Disabled;
+            mat->shadow_casting = false;
+            if (c.texture.image) {
+                mat->albedo_texture =
+                    Texture::from_image(std::const_pointer_cast<Image>(c.texture.image));
+                mat->albedo_texture->mipmaps = false;
+                mat->albedo_texture->repeat = false;
+            }
+            lm.image_versions.push_back(c.texture.image ? c.texture.image->version() : 0);
+            lm.mesh->add_surface(std::move(a), mat);
+            lm.materials.push_back(mat);
+        }
+        return &lm;
+    }
+    static constexpr float MERGE_CELL = 64.0f;  // m
+
+    struct MergeMember {
+        MeshInstance3D* node;
+        size_t surface;
+        std::shared_ptr<Material> material;
+    };
+
+    static uint64_t mix(uint64_t h, uint64_t v) {
+        return (h ^ (v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2))) * 0x100000001b3ull;
+    }
+
+    MergeGroup& merged(const std::string& key, const std::vector<MergeMember>& members) {
+        uint64_t sig = 1469598103934665603ull;
+        std::vector<Transform3D> xf;
+        xf.reserve(members.size());
+        for (const MergeMember& m : members) {
+            xf.push_back(m.node->global_transform());
+            sig = mix(sig, m.node->id());
+            sig = mix(sig, m.node->mesh()->resource_id() * 131 + m.node->mesh()->version());
+            sig = mix(sig, m.surface);
+            const float* f = glm::value_ptr(xf.back().basis);
+            for (int i = 0; i < 9; ++i) {
+                uint32_t bits;
+                std::memcpy(&bits, f + i, 4);
+                sig = mix(sig, bits);
+            }
+            for (int i = 0; i < 3; ++i) {
+                uint32_t bits;
+                std::memcpy(&bits, &xf.back().origin[i], 4);
+                sig = mix(sig, bits);
+            }
+        }
+        MergeGroup& g = merges[key];
+        g.last_frame = frames;
+        if (g.mesh && g.signature == sig) {
+            return g;
+        }
+        g.signature = sig;
+        g.material = members.front().material;
+        g.cast = members.front().node->cast_shadow;
+        SurfaceArrays out;
+        bool any_uv2 = false, any_color = false;
+        for (const MergeMember& m : members) {
+            const SurfaceArrays& a = m.node->mesh()->surface(m.surface).arrays;
+            any_uv2 = any_uv2 || !a.uv2s.empty();
+            any_color = any_color || !a.colors.empty();
+        }
+        for (size_t k = 0; k < members.size(); ++k) {
+            const SurfaceArrays& a = members[k].node->mesh()->surface(members[k].surface).arrays;
+            const Transform3D& t = xf[k];
+            const Basis nb = glm::transpose(glm::inverse(t.basis));
+            const uint32_t base = static_cast<uint32_t>(out.positions.size());
+            const size_t n = a.positions.size();
+            for (size_t i = 0; i < n; ++i) {
+                out.positions.push_back(t.xform(a.positions[i]));
+                out.normals.push_back(normalized_or_zero(
+                    nb * (i < a.normals.size() ? a.normals[i] : Vector3(0, 1, 0))));
+                const Vector4 tg = i < a.tangents.size() ? a.tangents[i] : Vector4(1, 0, 0, 1);
+                out.tangents.emplace_back(normalized_or_zero(t.basis * Vector3(tg)), tg.w);
+                out.uvs.push_back(i < a.uvs.size() ? a.uvs[i] : Vector2(0));
+                if (any_uv2)
+                    out.uv2s.push_back(i < a.uv2s.size() ? a.uv2s[i] : Vector2(0));
+                if (any_color)
+                    out.colors.push_back(i < a.colors.size() ? a.colors[i] : Color(1, 1, 1, 1));
+            }
+            std::vector<uint32_t> tri = a.triangle_indices();
+            // A mirroring transform turns the winding round; turn it back.
+            const bool mirrored = glm::determinant(t.basis) < 0.0f;
+            for (size_t i = 0; i + 2 < tri.size(); i += 3) {
+                out.indices.push_back(base + tri[i]);
+                out.indices.push_back(base + tri[mirrored ? i + 2 : i + 1]);
+                out.indices.push_back(base + tri[mirrored ? i + 1 : i + 2]);
+            }
+        }
+        g.box = out.aabb();
+        if (!g.mesh) {
+            g.mesh = std::make_shared<ArrayMesh>();
+        }
+        g.mesh->clear_surfaces();
+        g.mesh->add_surface(std::move(out));
+        return g;
+    }
+
+    explicit Impl(GLRenderer& s) : self(s) {
+        // Reversed depth keeps centimetre decals stable over kilometres; it needs 0..1 clip depth.
+        reversed_z = epoxy_gl_version() >= 45 || epoxy_has_gl_extension("GL_ARB_clip_control");
+        const std::string version = "#version 330 core\n";
+        resolve =
+            link_program(version + gl::RESOLVE_VERTEX, version + gl::RESOLVE_FRAGMENT, "resolve");
+        canvas = link_program(version + gl::CANVAS_VERTEX, version + gl::CANVAS_FRAGMENT, "canvas");
+        glGenTextures(1, &white);
+        glBindTexture(GL_TEXTURE_2D, white);
+        const uint8_t px[4] = {255, 255, 255, 255};
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glGenVertexArrays(1, &empty_vao);
+        glGenVertexArrays(1, &canvas_vao);
+        glGenBuffers(1, &canvas_vbo);
+        glGenBuffers(1, &canvas_ibo);
+        // A unit quad in XY facing +Z, clockwise from the front, for particles.
+        SurfaceArrays q;
+        q.positions = {{-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0}, {-0.5f, -0.5f, 0}};
+        q.normals.assign(4, Vector3(0, 0, 1));
+        q.uvs = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        q.indices = {0, 1, 2, 0, 2, 3};
+        quad = std::make_shared<ArrayMesh>();
+        quad->add_surface(std::move(q));
+        particle_material->unshaded = true;
+        particle_material->transparency = Transparency::Alpha;
+        particle_material->vertex_color_use_as_albedo = true;
+        particle_material->cull_mode = CullMode::Disabled;
+        particle_material->shadow_casting = false;
+    }
+
+    // ---- Resources -------------------------------------------------------------------------
+    Program* surface_program(bool skinned, bool instanced, const ShaderMaterial* sm) {
+        std::string key = std::string(skinned ? "S" : "-") + (instanced ? "I" : "-");
+        if (sm != nullptr) {
+            key += std::to_string(sm->resource_id()) + ":" + std::to_string(sm->code_version());
+        }
+        auto it = programs.find(key);
+        if (it != programs.end()) {
+            return it->second.ok ? &it->second : nullptr;
+        }
+        std::string defs = "#version 330 core\n";
+        if (skinned)
+            defs += "#define SKINNED\n";
+        if (instanced)
+            defs += "#define INSTANCED\n";
+        std::string user;
+        if (sm != nullptr) {
+            user = strip_shader_hints(sm->code());
+            if (user.find("void vertex(") != std::string::npos)
+                defs += "#define HAS_VERTEX\n";
+            if (user.find("void fragment(") != std::string::npos)
+                defs += "#define HAS_FRAGMENT\n";
+        }
+        const std::string head = defs + gl::SURFACE_COMMON + user + "\n";
+        Program p =
+            link_program(head + gl::SURFACE_VERTEX, head + gl::SURFACE_FRAGMENT,
+                         sm ? "'" + sm->resource_name() + "' " + sm->resource_path() : "standard");
+        auto& stored = programs[key] = std::move(p);
+        if (stored.ok) {
+            glUseProgram(stored.id);
+            glUniform1i(stored.loc("u_albedo_tex"), 0);
+            glUniform1i(stored.loc("u_emission_tex"), 1);
+            glUniform1i(stored.loc("u_normal_tex"), 2);
+            glUniform1i(stored.loc("u_shadow_map"), 3);
+            glUniform1i(stored.loc("u_bones"), 4);
+        }
+        return stored.ok ? &stored : nullptr;
+    }
+
+    GLuint texture(const std::shared_ptr<Texture>& tex, bool srgb) {
+        if (!tex) {
+            return white;
+        }
+        if (tex->viewport() != 0) {
+            auto it = targets.find(tex->viewport());
+            return it != targets.end() && it->second.final_color ? it->second.final_color : white;
+        }
+        if (!tex->image() || tex->image()->is_empty()) {
+            return white;
+        }
+        const uint64_t key = tex->resource_id() * 2 + (srgb ? 1 : 0);
+        GpuTexture& g = textures[key];
+        const uint64_t version = tex->version() * 1000003ull + tex->image()->version();
+        if (g.id != 0 && g.version == version) {
+            return g.id;
+        }
+        if (g.id == 0) {
+            glGenTextures(1, &g.id);
+        }
+        g.owner = tex;
+        g.version = version;
+        Image rgba = *tex->image();
+        rgba.convert(ImageFormat::RGBA8);
+        glBindTexture(GL_TEXTURE_2D, g.id);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        // Rows go up top row first, so UV (0, 0) is the picture's upper-left corner.
+        glTexImage2D(GL_TEXTURE_2D, 0, srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8, rgba.width(),
+                     rgba.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data().data());
+        const bool linear = tex->filter == TextureFilter::Linear;
+        if (tex->mipmaps) {
+            glGenerateMipmap(GL_TEXTURE_2D);
+        }
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                        tex->mipmaps
+                            ? (linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST)
+                            : (linear ? GL_LINEAR : GL_NEAREST));
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
+        const GLint wrap = tex->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+        return g.id;
+    }
+
+    const GpuMesh* mesh(const std::shared_ptr<ArrayMesh>& m) {
+        GpuMesh& g = meshes[m->resource_id()];
+        if (!g.surfaces.empty() && g.version == m->version()) {
+            return &g;
+        }
+        for (GpuSurface& s : g.surfaces) {
+            glDeleteVertexArrays(1, &s.vao);
+            glDeleteBuffers(1, &s.vbo);
+            glDeleteBuffers(1, &s.ibo);
+        }
+        g.surfaces.clear();
+        g.owner = m;
+        g.version = m->version();
+        for (const Surface& surf : m->surfaces()) {
+            const SurfaceArrays& a = surf.arrays;
+            GpuSurface s;
+            const size_t n = a.positions.size();
+            std::vector<float> v(n * FLOATS_PER_VERTEX, 0.0f);
+            for (size_t i = 0; i < n; ++i) {
+                float* p = &v[i * FLOATS_PER_VERTEX];
+                std::memcpy(p, &a.positions[i], 12);
+                const Vector3 nn = i < a.normals.size() ? a.normals[i] : Vector3(0, 1, 0);
+                std::memcpy(p + 3, &nn, 12);
+                const Vector4 t = i < a.tangents.size() ? a.tangents[i] : Vector4(1, 0, 0, 1);
+                std::memcpy(p + 6, &t, 16);
+                const Vector2 uv = i < a.uvs.size() ? a.uvs[i] : Vector2(0);
+                std::memcpy(p + 10, &uv, 8);
+                const Vector2 uv2 = i < a.uv2s.size() ? a.uv2s[i] : Vector2(0);
+                std::memcpy(p + 12, &uv2, 8);
+                const Color c = i < a.colors.size() ? a.colors[i] : Color(1, 1, 1, 1);
+                p[14] = c.r;
+                p[15] = c.g;
+                p[16] = c.b;
+                p[17] = c.a;
+                if (a.is_skinned()) {
+                    for (int k = 0; k < 4; ++k) {
+                        p[18 + k] = static_cast<float>(std::max(a.bones[i][k], 0));
+                    }
+                    const Vector4 w = i < a.weights.size() ? a.weights[i] : Vector4(1, 0, 0, 0);
+                    std::memcpy(p + 22, &w, 16);
+                } else {
+                    p[22] = 1.0f;
+                }
+            }
+            std::vector<uint32_t> idx = a.triangle_indices();
+            share_identical_vertices(v, idx);
+            s.count = static_cast<GLsizei>(idx.size());
+            s.skinned = a.is_skinned();
+            glGenVertexArrays(1, &s.vao);
+            glBindVertexArray(s.vao);
+            glGenBuffers(1, &s.vbo);
+            glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
+            glBufferData(GL_ARRAY_BUFFER, v.size() * 4, v.data(), GL_STATIC_DRAW);
+            const int sizes[8] = {3, 3, 4, 2, 2, 4, 4, 4};
+            int offset = 0;
+            for (int k = 0; k < 8; ++k) {
+                glEnableVertexAttribArray(k);
+                glVertexAttribPointer(k, sizes[k], GL_FLOAT, GL_FALSE, FLOATS_PER_VERTEX * 4,
+                                      reinterpret_cast<void*>(static_cast<intptr_t>(offset * 4)));
+                offset += sizes[k];
+            }
+            glGenBuffers(1, &s.ibo);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.ibo);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, idx.size() * 4, idx.data(), GL_STATIC_DRAW);
+            glVertexAttrib4f(12, 1, 1, 1, 1);
+            glBindVertexArray(0);
+            g.surfaces.push_back(s);
+        }
+        return &g;
+    }
+
+    GLuint next_bone_texture() {
+        if (bones_used == bone_pool.size()) {
+            GLuint t;
+            glGenTextures(1, &t);
+            glBindTexture(GL_TEXTURE_2D, t);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+            bone_pool.push_back(t);
+        }
+        return bone_pool[bones_used++];
+    }
+
+    GLuint next_instance_buffer() {
+        if (instances_used == instance_pool.size()) {
+            GLuint b;
+            glGenBuffers(1, &b);
+            instance_pool.push_back(b);
+        }
+        return instance_pool[instances_used++];
+    }
+
+    void sweep() {
+        for (auto it = label_meshes.begin(); it != label_meshes.end();) {
+            it = frames - it->second.last_frame > 300 ? label_meshes.erase(it) : std::next(it);
+        }
+        for (auto it = merges.begin(); it != merges.end();) {
+            it = frames - it->second.last_frame > 300 ? merges.erase(it) : std::next(it);
+        }
+        // GPU copies of resources nobody holds any more.
+        for (auto it = meshes.begin(); it != meshes.end();) {
+            if (it->second.owner.expired()) {
+                for (GpuSurface& s : it->second.surfaces) {
+                    glDeleteVertexArrays(1, &s.vao);
+                    glDeleteBuffers(1, &s.vbo);
+                    glDeleteBuffers(1, &s.ibo);
+                }
+                it = meshes.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        for (auto it = textures.begin(); it != textures.end();) {
+            if (it->second.owner.expired()) {
+                glDeleteTextures(1, &it->second.id);
+                it = textures.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    Target& target(ObjectId id, glm::ivec2 size) {
+        Target& t = targets[id];
+        if (t.size == size && t.hdr_fbo != 0) {
+            return t;
+        }
+        if (t.hdr_fbo == 0) {
+            glGenFramebuffers(1, &t.hdr_fbo);
+            glGenFramebuffers(1, &t.final_fbo);
+            glGenTextures(1, &t.hdr_color);
+            glGenTextures(1, &t.final_color);
+            glGenRenderbuffers(1, &t.depth);
+        }
+        t.size = size;
+        t.has_picture = false;
+        glBindTexture(GL_TEXTURE_2D, t.hdr_color);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA16F, size.x, size.y, 0, GL_RGBA, GL_HALF_FLOAT,
+                     nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT32F, size.x, size.y);
+        glBindFramebuffer(GL_FRAMEBUFFER, t.hdr_fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.hdr_color, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+        glBindTexture(GL_TEXTURE_2D, t.final_color);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindFramebuffer(GL_FRAMEBUFFER, t.final_fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.final_color,
+                               0);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return t;
+    }
+
+    // ---- Collection ------------------------------------------------------------------------
+    struct World {
+        std::vector<MeshInstance3D*> meshes;
+        std::vector<MultiMeshInstance3D*> multimeshes;
+        std::vector<CPUParticles3D*> particles;
+        std::vector<Label3D*> labels;
+        DirectionalLight3D* light = nullptr;
+        const Environment* env = nullptr;
+    };
+
+    void collect(Node& n, World& w, bool top) {
+        if (!top && dynamic_cast<SubViewport*>(&n) && static_cast<SubViewport&>(n).own_world_3d) {
+            return;  // a world of its own
+        }
+        if (auto* n3 = dynamic_cast<Node3D*>(&n); n3 && !n3->is_visible()) {
+            return;
+        }
+        if (auto* m = dynamic_cast<MeshInstance3D*>(&n)) {
+            w.meshes.push_back(m);
+        } else if (auto* mm = dynamic_cast<MultiMeshInstance3D*>(&n)) {
+            w.multimeshes.push_back(mm);
+        } else if (auto* p = dynamic_cast<CPUParticles3D*>(&n)) {
+            w.particles.push_back(p);
+        } else if (auto* lb = dynamic_cast<Label3D*>(&n)) {
+            w.labels.push_back(lb);
+        } else if (auto* l = dynamic_cast<DirectionalLight3D*>(&n)) {
+            if (w.light == nullptr)
+                w.light = l;
+        } else if (auto* e = dynamic_cast<WorldEnvironment*>(&n)) {
+            if (w.env == nullptr && e->environment)
+                w.env = e->environment.get();
+        }
+        for (const auto& c : n.children()) {
+            collect(*c, w, false);
+        }
+    }
+
+    void add_surfaces(std::vector<DrawItem>& out, const GpuMesh& gm, const ArrayMesh& m,
+                      const std::function<const Material*(size_t)>& material_of,
+                      const glm::mat4& model, GLuint bones, GLuint inst, GLsizei inst_count,
+                      float depth, bool cast) {
+        for (size_t i = 0; i < gm.surfaces.size() && i < m.surface_count(); ++i) {
+            if (gm.surfaces[i].count == 0)
+                continue;
+            DrawItem d;
+            d.surface = &gm.surfaces[i];
+            d.material = material_of(i);
+            if (d.material == nullptr)
+                d.material = default_material.get();
+            d.model = model;
+            d.bones = gm.surfaces[i].skinned ? bones : 0;
+            d.instances = inst;
+            d.instance_count = inst_count;
+            d.depth = depth;
+            d.transparent = d.material->is_transparent();
+            d.cast_shadow = cast && d.material->casts_shadow();
+            out.push_back(d);
+        }
+    }
+
+    GLuint upload_bones(const MeshInstance3D& mi, const Skeleton3D& sk, glm::mat4& model) {
+        const Skin* skin = mi.skin().get();
+        const size_t n = skin ? skin->bind_count() : static_cast<size_t>(sk.get_bone_count());
+        std::vector<float> rows(std::max<size_t>(n, 1) * 12, 0.0f);
+        for (size_t i = 0; i < n; ++i) {
+            Transform3D m;
+            if (skin != nullptr) {
+                const SkinBind& b = skin->binds[i];
+                const int bone = b.bone >= 0 ? b.bone : sk.find_bone(b.name);
+                m = sk.get_bone_global_pose(bone) * b.pose;
+            } else {
+                // No skin: the inverse skeleton-space rest binds each bone.
+                m = sk.get_bone_global_pose(int(i)) *
+                    sk.get_bone_global_rest(int(i)).affine_inverse();
+            }
+            const glm::mat4 g = m.to_mat4();
+            for (int r = 0; r < 3; ++r) {
+                for (int c = 0; c < 4; ++c) {
+                    rows[i * 12 + r * 4 + c] = g[c][r];
+                }
+            }
+        }
+        model = sk.global_transform().to_mat4();
+        GLuint t = next_bone_texture();
+        glBindTexture(GL_TEXTURE_2D, t);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, GLsizei(std::max<size_t>(n, 1) * 3), 1, 0,
+                     GL_RGBA, GL_FLOAT, rows.data());
+        return t;
+    }
+
+    GLuint upload_instances(const std::vector<float>& data) {
+        GLuint b = next_instance_buffer();
+        glBindBuffer(GL_ARRAY_BUFFER, b);
+        glBufferData(GL_ARRAY_BUFFER, data.size() * 4, data.data(), GL_STREAM_DRAW);
+        return b;
+    }
+
+    static void push_instance(std::vector<float>& out, const glm::mat4& m, const Color& c) {
+        const float* p = glm::value_ptr(m);
+        out.insert(out.end(), p, p + 16);
+        out.insert(out.end(), {c.r, c.g, c.b, c.a});
+    }
+
+    // ---- Drawing ---------------------------------------------------------------------------
+    void set_material(Program& p, const Material& mat, bool& double_sided) {
+        const auto* sm = dynamic_cast<const StandardMaterial3D*>(&mat);
+        const auto* sh = dynamic_cast<const ShaderMaterial*>(&mat);
+        CullMode cull = CullMode::Back;
+        if (sm != nullptr) {
+            const Vector3 a = lin(sm->albedo_color);
+            glUniform4f(p.loc("u_albedo"), a.x, a.y, a.z, sm->albedo_color.a);
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, texture(sm->albedo_texture, true));
+            glUniform1i(p.loc("u_has_albedo_tex"), sm->albedo_texture ? 1 : 0);
+            const Vector3 e =
+                sm->emission_enabled ? lin(sm->emission) * sm->emission_energy : Vector3(0);
+            glUniform3f(p.loc("u_emission"), e.x, e.y, e.z);
+            glActiveTexture(GL_TEXTURE1);
+            glBindTexture(GL_TEXTURE_2D, texture(sm->emission_texture, true));
+            glUniform1i(p.loc("u_has_emission_tex"),
+                        sm->emission_enabled && sm->emission_texture ? 1 : 0);
+            glActiveTexture(GL_TEXTURE2);
+            glBindTexture(GL_TEXTURE_2D, texture(sm->normal_texture, false));
+            glUniform1i(p.loc("u_has_normal_tex"),
+                        sm->normal_enabled && sm->normal_texture ? 1 : 0);
+            glUniform1f(p.loc("u_normal_scale"), sm->normal_scale);
+            glUniform1f(p.loc("u_roughness"), sm->roughness);
+            glUniform1f(p.loc("u_metallic"), sm->metallic);
+            glUniform1f(p.loc("u_specular"), sm->specular);
+            glUniform1i(p.loc("u_unshaded"), sm->unshaded ? 1 : 0);
+            glUniform1i(p.loc("u_alpha_mode"), static_cast<int>(sm->transparency));
+            glUniform1f(p.loc("u_scissor"), sm->alpha_scissor_threshold);
+            glUniform1i(p.loc("u_use_vcol"), sm->vertex_color_use_as_albedo ? 1 : 0);
+            glUniform1i(p.loc("u_vcol_srgb"), sm->vertex_color_is_srgb ? 1 : 0);
+            glUniform2f(p.loc("u_uv_scale"), sm->uv1_scale.x, sm->uv1_scale.y);
+            glUniform2f(p.loc("u_uv_offset"), sm->uv1_offset.x, sm->uv1_offset.y);
+            cull = sm->cull_mode;
+        } else if (sh != nullptr) {
+            glUniform4f(p.loc("u_albedo"), 1, 1, 1, 1);
+            glUniform1i(p.loc("u_has_albedo_tex"), 0);
+            glUniform3f(p.loc("u_emission"), 0, 0, 0);
+            glUniform1i(p.loc("u_has_emission_tex"), 0);
+            glUniform1i(p.loc("u_has_normal_tex"), 0);
+            glUniform1f(p.loc("u_roughness"), 1.0f);
+            glUniform1f(p.loc("u_metallic"), 0.0f);
+            glUniform1f(p.loc("u_specular"), 0.5f);
+            glUniform1i(p.loc("u_unshaded"), sh->unshaded ? 1 : 0);
+            glUniform1i(p.loc("u_alpha_mode"), static_cast<int>(sh->transparency));
+            glUniform1f(p.loc("u_scissor"), sh->alpha_scissor_threshold);
+            glUniform1i(p.loc("u_use_vcol"), 0);
+            glUniform1i(p.loc("u_vcol_srgb"), 1);
+            glUniform2f(p.loc("u_uv_scale"), 1, 1);
+            glUniform2f(p.loc("u_uv_offset"), 0, 0);
+            cull = sh->cull_mode;
+            int unit = 5;
+            for (const ShaderUniform& u : sh->uniforms()) {
+                const GLint l = p.loc(u.name);
+                if (l < 0)
+                    continue;
+                if (u.type == "sampler2D") {
+                    glActiveTexture(GL_TEXTURE0 + unit);
+                    glBindTexture(GL_TEXTURE_2D,
+                                  texture(sh->get_texture_parameter(u.name), u.source_color));
+                    glUniform1i(l, unit++);
+                    continue;
+                }
+                std::vector<float> f;
+                const Variant v = sh->get_parameter(u.name);
+                Vector3 v3;
+                Vector2 v2;
+                Color c;
+                double d = 0.0;
+                if (v.is_nil()) {
+                    f = default_numbers(u.default_text);
+                } else if (variant_to(v, c) && (u.type == "vec4" || u.type == "vec3")) {
+                    if (u.source_color) {
+                        const float a = c.a;
+                        c = c.srgb_to_linear();
+                        c.a = a;
+                    }
+                    f = {c.r, c.g, c.b, c.a};
+                } else if (variant_to(v, v3)) {
+                    f = {v3.x, v3.y, v3.z, 1.0f};
+                } else if (variant_to(v, v2)) {
+                    f = {v2.x, v2.y};
+                } else if (variant_to(v, d)) {
+                    f = {float(d)};
+                }
+                f.resize(4, 0.0f);
+                if (u.type == "float")
+                    glUniform1f(l, f[0]);
+                else if (u.type == "int" || u.type == "bool")
+                    glUniform1i(l, int(f[0]));
+                else if (u.type == "vec2")
+                    glUniform2f(l, f[0], f[1]);
+                else if (u.type == "vec3")
+                    glUniform3f(l, f[0], f[1], f[2]);
+                else if (u.type == "vec4")
+                    glUniform4f(l, f[0], f[1], f[2], f[3]);
+            }
+        }
+        double_sided = cull == CullMode::Disabled;
+        if (cull == CullMode::Disabled) {
+            glDisable(GL_CULL_FACE);
+        } else {
+            glEnable(GL_CULL_FACE);
+            glCullFace(cull == CullMode::Front ? GL_FRONT : GL_BACK);
+        }
+        glUniform1i(p.loc("u_double_sided"), double_sided ? 1 : 0);
+    }
+
+    void bind_instances(const DrawItem& d) {
+        glBindVertexArray(d.surface->vao);
+        if (d.instances != 0) {
+            glBindBuffer(GL_ARRAY_BUFFER, d.instances);
+            for (int k = 0; k < 5; ++k) {
+                const int loc = 8 + k;
+                glEnableVertexAttribArray(loc);
+                glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, FLOATS_PER_INSTANCE * 4,
+                                      reinterpret_cast<void*>(static_cast<intptr_t>(k * 16)));
+                glVertexAttribDivisor(loc, 1);
+            }
+        } else {
+            for (int k = 0; k < 5; ++k) {
+                glDisableVertexAttribArray(8 + k);
+            }
+        }
+    }
+
+    void draw(const DrawItem& d) {
+        if (d.instances != 0) {
+            glDrawElementsInstanced(GL_TRIANGLES, d.surface->count, GL_UNSIGNED_INT, nullptr,
+                                    d.instance_count);
+            self.stats_.triangles += uint64_t(d.surface->count / 3) * d.instance_count;
+        } else {
+            glDrawElements(GL_TRIANGLES, d.surface->count, GL_UNSIGNED_INT, nullptr);
+            self.stats_.triangles += d.surface->count / 3;
+        }
+        ++self.stats_.draw_calls;
+    }
+
+    void render_view(Viewport& vp, Target& t) {
+        const glm::ivec2 size = t.size;
+        Node* root = vp.world_root();
+        World w;
+        if (root != nullptr) {
+            collect(*root, w, true);
+        }
+        Environment fallback;
+        const Environment& env = w.env ? *w.env : fallback;
+        Camera3D* cam = vp.current_camera();
+        SceneTree* tree_of_view = vp.tree();
+
+        glBindFramebuffer(GL_FRAMEBUFFER, t.hdr_fbo);
+        glViewport(0, 0, size.x, size.y);
+        const Vector3 bg = lin(env.background_color);
+        const float bg_alpha = vp.transparent_bg ? 0.0f : 1.0f;
+        glClearColor(bg.x, bg.y, bg.z, bg_alpha);
+        glDepthMask(GL_TRUE);
+        glClearDepth(1.0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+        if (cam != nullptr) {
+            const float aspect = float(size.x) / float(size.y);
+            const glm::mat4 view = cam->view_matrix();
+            const glm::mat4 gl_proj = cam->projection_matrix(aspect);
+            const glm::mat4 proj =
+                reversed_z ? reversed_projection(cam->fov, aspect, cam->near, cam->far) : gl_proj;
+            const Transform3D ct = cam->view_transform();
+            const Frustum fr = frustum_of(gl_proj * view);
+            std::vector<DrawItem> items;
+            auto view_depth = [&](const AABB& box) {
+                return -(view * glm::vec4(box.center(), 1.0f)).z;
+            };
+            std::map<std::string, std::vector<MergeMember>> buckets;
+            for (MeshInstance3D* mi : w.meshes) {
+                if (!mi->mesh() || mi->mesh()->surface_count() == 0 || dynamic_cast<CSGBox3D*>(mi))
+                    continue;
+                if (mi->static_merge && !mi->skin() &&
+                    !mi->mesh()->surface(0).arrays.is_skinned()) {
+                    const AABB gb = mi->global_aabb();
+                    const int cx = int(std::floor(gb.center().x / MERGE_CELL));
+                    const int cz = int(std::floor(gb.center().z / MERGE_CELL));
+                    for (size_t i = 0; i < mi->mesh()->surface_count(); ++i) {
+                        std::shared_ptr<Material> m = mi->active_material(i);
+                        if (!m)
+                            m = default_material;
+                        const std::string key =
+                            std::to_string(root ? root->id() : 0) + "/" +
+                            std::to_string(reinterpret_cast<uintptr_t>(m.get())) + "/" +
+                            (mi->cast_shadow ? "s" : "-") + "/" + std::to_string(cx) + "," +
+                            std::to_string(cz);
+                        buckets[key].push_back({mi, i, m});
+                    }
+                    continue;
+                }
+                const AABB box = mi->global_aabb().grown(mi->extra_cull_margin);
+                Skeleton3D* sk = nullptr;
+                if (mi->skin() || mi->mesh()->surface(0).arrays.is_skinned()) {
+                    sk = mi->skeleton_node();
+                }
+                // Skinned meshes may be posed outside their bind box: cull only plain ones.
+                if (sk == nullptr && !fr.sees(box)) {
+                    ++self.stats_.culled;
+                    continue;
+                }
+                const GpuMesh* gm = mesh(mi->mesh());
+                glm::mat4 model = mi->global_transform().to_mat4();
+                GLuint bones = 0;
+                if (sk != nullptr) {
+                    bones = upload_bones(*mi, *sk, model);
+                }
+                add_surfaces(
+                    items, *gm, *mi->mesh(),
+                    [mi](size_t i) { return mi->active_material(i).get(); }, model, bones, 0, 0,
+                    view_depth(box), mi->cast_shadow);
+            }
+            for (auto& [key, members] : buckets) {
+                MergeGroup& g = merged(key, members);
+                if (!fr.sees(g.box)) {
+                    ++self.stats_.culled;
+                    continue;
+                }
+                const GpuMesh* gm = mesh(g.mesh);
+                const Material* mat = g.material.get();
+                add_surfaces(
+                    items, *gm, *g.mesh, [mat](size_t) { return mat; }, glm::mat4(1.0f), 0, 0, 0,
+                    view_depth(g.box), g.cast);
+            }
+            for (MultiMeshInstance3D* mmi : w.multimeshes) {
+                const MultiMesh* mm = mmi->multimesh.get();
+                if (!mm || !mm->mesh || mm->visible_instance_count() == 0)
+                    continue;
+                const AABB box = mmi->global_aabb().grown(mmi->extra_cull_margin);
+                if (!fr.sees(box)) {
+                    ++self.stats_.culled;
+                    continue;
+                }
+                std::vector<float> data;
+                data.reserve(mm->visible_instance_count() * FLOATS_PER_INSTANCE);
+                for (size_t i = 0; i < mm->visible_instance_count(); ++i) {
+                    push_instance(data, mm->instance_transform(i).to_mat4(),
+                                  mm->use_colors ? mm->instance_color(i) : Color(1, 1, 1, 1));
+                }
+                const GLuint inst = upload_instances(data);
+                const GpuMesh* gm = mesh(mm->mesh);
+                add_surfaces(
+                    items, *gm, *mm->mesh,
+                    [mmi, mm](size_t i) -> const Material* {
+                        return mmi->material_override() ? mmi->material_override().get()
+                                                        : mm->mesh->surface_material(i).get();
+                    },
+                    mmi->global_transform().to_mat4(), 0, inst,
+                    GLsizei(mm->visible_instance_count()), view_depth(box), mmi->cast_shadow);
+            }
+            for (CPUParticles3D* ps : w.particles) {
+                std::vector<float> data;
+                const Vector3 right = ct.basis[0], up = ct.basis[1], back = ct.basis[2];
+                for (const auto& p : ps->particles()) {
+                    if (!p.alive)
+                        continue;
+                    const Vector3 pos = ps->global_particle_position(p);
+                    const float s = ps->size_at(p);
+                    Basis b;
+                    if (ps->billboard == BillboardMode::FixedY) {
+                        const Vector3 r = normalized_or_zero(Vector3(right.x, 0, right.z));
+                        b = Basis(r, Vector3(0, 1, 0), glm::cross(r, Vector3(0, 1, 0)));
+                    } else if (ps->billboard == BillboardMode::Enabled) {
+                        b = Basis(right, up, back);
+                    } else {
+                        b = basis_orthonormalized(ps->global_transform().basis);
+                    }
+                    b = basis_scaled(b, Vector3(ps->quad_size.x * s, ps->quad_size.y * s, 1.0f));
+                    push_instance(data, Transform3D{b, pos}.to_mat4(), ps->color_at(p));
+                }
+                if (data.empty())
+                    continue;
+                const GLuint inst = upload_instances(data);
+                particle_material->albedo_texture = ps->texture;
+                const Material* mat = ps->material_override() ? ps->material_override().get()
+                                                              : particle_material.get();
+                const GpuMesh* gm = mesh(quad);
+                add_surfaces(
+                    items, *gm, *quad, [mat](size_t) { return mat; }, glm::mat4(1.0f), 0, inst,
+                    GLsizei(data.size() / FLOATS_PER_INSTANCE),
+                    -(view * glm::vec4(ps->global_position(), 1.0f)).z, false);
+            }
+
+            if (auto* provider =
+                    tree_of_view ? tree_of_view->service<TextMeshProvider>() : nullptr) {
+                for (Label3D* lb : w.labels) {
+                    if (lb->text.empty())
+                        continue;
+                    LabelMesh* lm = label_mesh(*lb, *provider);
+                    if (!lm || lm->mesh->surface_count() == 0)
+                        continue;
+                    Transform3D g = lb->global_transform();
+                    const Vector3 s = basis_scale(g.basis);
+                    if (lb->billboard == BillboardMode::Enabled) {
+                        g.basis = basis_scaled(ct.basis, s);
+                    } else if (lb->billboard == BillboardMode::FixedY) {
+                        const Vector3 r =
+                            normalized_or_zero(Vector3(ct.basis[0].x, 0, ct.basis[0].z));
+                        g.basis = basis_scaled(
+                            Basis(r, Vector3(0, 1, 0), glm::cross(r, Vector3(0, 1, 0))), s);
+                    }
+                    const GpuMesh* gm = mesh(lm->mesh);
+                    LabelMesh* keep = lm;
+                    add_surfaces(
+                        items, *gm, *lm->mesh,
+                        [keep](size_t i) { return keep->materials[i].get(); }, g.to_mat4(), 0, 0, 0,
+                        -(view * glm::vec4(g.origin, 1.0f)).z, false);
+                }
+            }
+
+            // Shadow map fitted around the near part of the view.
+            glm::mat4 light_vp(1.0f);
+            bool shadows = false;
+            if (w.light != nullptr && w.light->shadow_enabled && self.settings.shadows) {
+                shadows = true;
+                light_vp = shadow_pass(*w.light, *cam, items);
+                glBindFramebuffer(GL_FRAMEBUFFER, t.hdr_fbo);
+                glViewport(0, 0, size.x, size.y);
+            }
+
+            std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
+                if (a.transparent != b.transparent)
+                    return !a.transparent;
+                if (a.transparent)
+                    return a.depth > b.depth;  // back to front
+                return a.material < b.material;
+            });
+            glEnable(GL_DEPTH_TEST);
+            if (reversed_z) {
+                glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
+                glClearDepth(0.0);
+                glClear(GL_DEPTH_BUFFER_BIT);
+                glDepthFunc(GL_GEQUAL);
+            } else {
+                glDepthFunc(GL_LEQUAL);
+            }
+            glFrontFace(GL_CW);
+            const Vector3 ld =
+                w.light ? Vector3(view * glm::vec4(w.light->direction(), 0.0f)) : Vector3(0, -1, 0);
+            const Vector3 lc =
+                w.light ? lin(w.light->light_color) * w.light->light_energy : Vector3(0);
+            const Vector3 amb = lin(env.ambient_light_color) * env.ambient_light_energy;
+            const Vector3 fog = lin(env.fog_light_color);
+            const float time = static_cast<float>(std::fmod(
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+                3600.0));
+            Program* last = nullptr;
+            for (const DrawItem& d : items) {
+                const auto* sh = dynamic_cast<const ShaderMaterial*>(d.material);
+                Program* p = surface_program(d.bones != 0, d.instances != 0, sh);
+                const Material* mat = d.material;
+                if (p == nullptr) {
+                    p = surface_program(d.bones != 0, d.instances != 0, nullptr);
+                    mat = magenta.get();
+                    if (p == nullptr)
+                        continue;
+                }
+                glUseProgram(p->id);
+                if (p != last) {
+                    glUniformMatrix4fv(p->loc("u_view"), 1, GL_FALSE, glm::value_ptr(view));
+                    glUniformMatrix4fv(p->loc("u_proj"), 1, GL_FALSE, glm::value_ptr(proj));
+                    glUniformMatrix4fv(p->loc("u_light_vp"), 1, GL_FALSE, glm::value_ptr(light_vp));
+                    glUniform3f(p->loc("u_cam_right"), ct.basis[0].x, ct.basis[0].y, ct.basis[0].z);
+                    glUniform3f(p->loc("u_cam_up"), ct.basis[1].x, ct.basis[1].y, ct.basis[1].z);
+                    glUniform3f(p->loc("u_cam_pos"), ct.origin.x, ct.origin.y, ct.origin.z);
+                    glUniform1f(p->loc("u_time"), time);
+                    glUniform3f(p->loc("u_light_dir"), ld.x, ld.y, ld.z);
+                    glUniform3f(p->loc("u_light_color"), lc.x, lc.y, lc.z);
+                    glUniform3f(p->loc("u_ambient"), amb.x, amb.y, amb.z);
+                    glUniform1i(p->loc("u_fog"), env.fog_enabled ? 1 : 0);
+                    glUniform3f(p->loc("u_fog_color"), fog.x, fog.y, fog.z);
+                    glUniform1f(p->loc("u_fog_begin"), env.fog_depth_begin);
+                    glUniform1f(p->loc("u_fog_end"), env.fog_depth_end);
+                    glUniform1f(p->loc("u_fog_density"), env.fog_density);
+                    glUniform1i(p->loc("u_has_shadow"), shadows ? 1 : 0);
+                    glUniform1i(p->loc("u_has_shadow_vs"), shadows ? 1 : 0);
+                    glUniform1f(p->loc("u_shadow_bias"), w.light ? w.light->shadow_bias : 0.05f);
+                    glActiveTexture(GL_TEXTURE3);
+                    glBindTexture(GL_TEXTURE_2D, shadow_tex);
+                    last = p;
+                }
+                bool double_sided = false;
+                set_material(*p, *mat, double_sided);
+                glUniformMatrix4fv(p->loc("u_model"), 1, GL_FALSE, glm::value_ptr(d.model));
+                {
+                    const glm::mat3 m(d.model);
+                    glm::mat3 cof(glm::cross(m[1], m[2]), glm::cross(m[2], m[0]),
+                                  glm::cross(m[0], m[1]));
+                    if (glm::dot(m[0], cof[0]) < 0.0f) {
+                        cof = -cof;
+                    }
+                    const glm::mat3 nm = glm::mat3(view) * cof;
+                    glUniformMatrix3fv(p->loc("u_normal_matrix"), 1, GL_FALSE, glm::value_ptr(nm));
+                }
+                if (d.bones != 0) {
+                    glActiveTexture(GL_TEXTURE4);
+                    glBindTexture(GL_TEXTURE_2D, d.bones);
+                }
+                if (d.transparent) {
+                    glEnable(GL_BLEND);
+                    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
+                                        GL_ONE_MINUS_SRC_ALPHA);
+                    glDepthMask(GL_FALSE);
+                } else {
+                    glDisable(GL_BLEND);
+                    glDepthMask(GL_TRUE);
+                }
+                bind_instances(d);
+                draw(d);
+            }
+            glBindVertexArray(0);
+            glDisable(GL_BLEND);
+            glDepthMask(GL_TRUE);
+            glDisable(GL_DEPTH_TEST);
+            glDisable(GL_CULL_FACE);
+            if (reversed_z) {
+                glClipControl(GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
+                glClearDepth(1.0);
+            }
+        }
+
+        // Tone map and encode into the view's picture, top row first.
+        glBindFramebuffer(GL_FRAMEBUFFER, t.final_fbo);
+        glViewport(0, 0, size.x, size.y);
+        glUseProgram(resolve.id);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, t.hdr_color);
+        glUniform1i(resolve.loc("u_src"), 0);
+        glUniform1i(resolve.loc("u_tonemap"), static_cast<int>(env.tonemap_mode));
+        glUniform1f(resolve.loc("u_exposure"), env.tonemap_exposure);
+        glUniform1f(resolve.loc("u_white"), std::max(env.tonemap_white, 0.01f));
+        glUniform1i(resolve.loc("u_flip"), vp.upright ? 1 : 0);
+        glUniform1i(resolve.loc("u_keep_alpha"), vp.transparent_bg ? 1 : 0);
+        glBindVertexArray(empty_vao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindVertexArray(0);
+        t.has_picture = true;
+    }
+
+    glm::mat4 shadow_pass(const DirectionalLight3D& light, const Camera3D& cam,
+                          const std::vector<DrawItem>& items) {
+        const int sz = std::max(self.settings.shadow_size, 256);
+        if (shadow_tex == 0 || shadow_tex_size != sz) {
+            if (shadow_tex == 0) {
+                glGenTextures(1, &shadow_tex);
+                glGenFramebuffers(1, &shadow_fbo);
+            }
+            shadow_tex_size = sz;
+            glBindTexture(GL_TEXTURE_2D, shadow_tex);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT32F, sz, sz, 0, GL_DEPTH_COMPONENT,
+                         GL_FLOAT, nullptr);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+            glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow_tex,
+                                   0);
+            glDrawBuffers(0, nullptr);
+        }
+        const Transform3D ct = cam.view_transform();
+        const float reach = std::min(light.shadow_max_distance, cam.far);
+        const Vector3 centre = ct.origin - ct.basis[2] * (reach * 0.5f);
+        const float radius = reach * 0.5f * 1.2f;
+        const Vector3 dir = light.direction();
+        const Vector3 up = std::abs(dir.y) > 0.99f ? Vector3(0, 0, 1) : Vector3(0, 1, 0);
+        const glm::mat4 lview = glm::lookAt(centre - dir * radius * 2.0f, centre, up);
+        const glm::mat4 lproj = glm::ortho(-radius, radius, -radius, radius, 0.0f, radius * 4.0f);
+        const glm::mat4 lvp = lproj * lview;
+        glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo);
+        glViewport(0, 0, sz, sz);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDisable(GL_CULL_FACE);
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        const glm::mat4 ident(1.0f);
+        for (const DrawItem& d : items) {
+            if (!d.cast_shadow || d.transparent)
+                continue;
+            Program* p = surface_program(d.bones != 0, d.instances != 0, nullptr);
+            if (p == nullptr)
+                continue;
+            glUseProgram(p->id);
+            glUniformMatrix4fv(p->loc("u_view"), 1, GL_FALSE, glm::value_ptr(lview));
+            glUniformMatrix4fv(p->loc("u_proj"), 1, GL_FALSE, glm::value_ptr(lproj));
+            glUniformMatrix4fv(p->loc("u_model"), 1, GL_FALSE, glm::value_ptr(d.model));
+            glUniformMatrix4fv(p->loc("u_light_vp"), 1, GL_FALSE, glm::value_ptr(ident));
+            glUniform1i(p->loc("u_has_shadow"), 0);
+            glUniform1i(p->loc("u_has_shadow_vs"), 0);
+            if (d.bones != 0) {
+                glActiveTexture(GL_TEXTURE4);
+                glBindTexture(GL_TEXTURE_2D, d.bones);
+            }
+            glUniform1i(p->loc("u_alpha_mode"), 0);
+            bind_instances(d);
+            draw(d);
+        }
+        glBindVertexArray(0);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        return lvp;
+    }
+
+    void draw_canvas(SceneTree& tree, Target& t) {
+        CanvasProducer* producer = tree.service<CanvasProducer>();
+        if (producer == nullptr || !canvas.ok) {
+            return;
+        }
+        // Cleared field by field: the list's own functions live in the UI library.
+        canvas_list.vertices.clear();
+        canvas_list.indices.clear();
+        canvas_list.commands.clear();
+        const Vector2 size =
+            self.settings.canvas_size.x > 0.0f && self.settings.canvas_size.y > 0.0f
+                ? Vector2(self.settings.canvas_size)
+                : Vector2(t.size);
+        producer->build_canvas(size, canvas_list);
+        if (canvas_list.empty()) {
+            return;
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, t.final_fbo);
+        glViewport(0, 0, t.size.x, t.size.y);
+        glUseProgram(canvas.id);
+        glUniform2f(canvas.loc("u_size"), size.x, -size.y);  // the picture is stored top row first
+        glUniform1i(canvas.loc("u_tex"), 0);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glBindVertexArray(canvas_vao);
+        glBindBuffer(GL_ARRAY_BUFFER, canvas_vbo);
+        glBufferData(GL_ARRAY_BUFFER, canvas_list.vertices.size() * sizeof(ui::CanvasVertex),
+                     canvas_list.vertices.data(), GL_STREAM_DRAW);
+        const GLsizei stride = sizeof(ui::CanvasVertex);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(ui::CanvasVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(ui::CanvasVertex, uv)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(ui::CanvasVertex, color)));
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, canvas_ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, canvas_list.indices.size() * 4,
+                     canvas_list.indices.data(), GL_STREAM_DRAW);
+        for (const ui::CanvasDrawCommand& c : canvas_list.commands) {
+            glActiveTexture(GL_TEXTURE0);
+            GLuint tex = white;
+            if (c.texture.viewport != 0) {
+                auto it = targets.find(c.texture.viewport);
+                tex =
+                    it != targets.end() && it->second.has_picture ? it->second.final_color : white;
+            } else if (c.texture.image) {
+                // UI pictures are blended as encoded: uploaded as plain RGBA, cached per image.
+                auto& wrapper = canvas_textures[c.texture.image->resource_id()];
+                if (!wrapper || wrapper->image().get() != c.texture.image.get()) {
+                    wrapper = Texture::from_image(std::const_pointer_cast<Image>(c.texture.image));
+                    wrapper->mipmaps = false;
+                    wrapper->repeat = false;
+                }
+                wrapper->filter = c.texture.filter ? TextureFilter::Linear : TextureFilter::Nearest;
+                tex = texture(wrapper, false);
+            }
+            glBindTexture(GL_TEXTURE_2D, tex);
+            glUniform1i(canvas.loc("u_has_tex"), c.texture.is_none() ? 0 : 1);
+            if (c.clipped) {
+                // The picture is stored top row first, so canvas y is the row.
+                glEnable(GL_SCISSOR_TEST);
+                const Vector2 k = Vector2(t.size) / size;  // UI units to pixels
+                glScissor(GLint(c.clip.position.x * k.x), GLint(c.clip.position.y * k.y),
+                          GLsizei(std::max(c.clip.size.x * k.x, 0.0f)),
+                          GLsizei(std::max(c.clip.size.y * k.y, 0.0f)));
+            } else {
+                glDisable(GL_SCISSOR_TEST);
+            }
+            glDrawElements(GL_TRIANGLES, c.index_count, GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(static_cast<intptr_t>(c.first_index * 4)));
+            ++self.stats_.draw_calls;
+        }
+        glDisable(GL_SCISSOR_TEST);
+        glBindVertexArray(0);
+        glDisable(GL_BLEND);
+    }
+    std::unordered_map<uint64_t, std::shared_ptr<Texture>> canvas_textures;
+
+    void views_in(Node& n, std::vector<SubViewport*>& out) {
+        if (auto* sv = dynamic_cast<SubViewport*>(&n)) {
+            out.push_back(sv);
+        }
+        for (const auto& c : n.children()) {
+            views_in(*c, out);
+        }
+    }
+};
+
+GLRenderer::GLRenderer() : impl_(std::make_unique<Impl>(*this)) {}
+GLRenderer::~GLRenderer() = default;
+
+void GLRenderer::render_frame(SceneTree& tree, glm::ivec2 window_size) {
+    stats_ = {};
+    if (lost_) {
+        return;
+    }
+    impl_->bones_used = 0;
+    impl_->instances_used = 0;
+    std::vector<SubViewport*> views;
+    impl_->views_in(tree.root(), views);
+    // Inner views first, so a view showing another's picture gets this frame's.
+    for (auto it = views.rbegin(); it != views.rend(); ++it) {
+        SubViewport* sv = *it;
+        if (!sv->wants_draw()) {
+            continue;
+        }
+        Target& t = impl_->target(sv->id(), sv->size());
+        impl_->render_view(*sv, t);
+        sv->drawn();
+    }
+    MainViewport& main = main_viewport(tree);
+    main.set_size(window_size);
+    Target& t = impl_->target(0, main.size());
+    impl_->render_view(main, t);
+    impl_->draw_canvas(tree, t);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (++impl_->frames % 300 == 0) {
+        impl_->sweep();
+    }
+}
+
+Image GLRenderer::capture(Viewport& viewport) {
+    if (lost_) {
+        return Image();
+    }
+    auto it = impl_->targets.find(viewport.viewport_id());
+    if (it == impl_->targets.end() || !it->second.has_picture) {
+        return Image();
+    }
+    const Target& t = it->second;
+    Image img(t.size.x, t.size.y, ImageFormat::RGBA8);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.final_fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    // The picture is stored top row first, so rows come back in image order.
+    glReadPixels(0, 0, t.size.x, t.size.y, GL_RGBA, GL_UNSIGNED_BYTE, img.data_mut().data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    img.mark_changed();
+    return img;
+}
+
+unsigned GLRenderer::main_framebuffer() const {
+    auto it = impl_->targets.find(0);
+    return it != impl_->targets.end() ? it->second.final_fbo : 0;
+}
+
+glm::ivec2 GLRenderer::main_size() const {
+    auto it = impl_->targets.find(0);
+    return it != impl_->targets.end() ? it->second.size : glm::ivec2(0);
+}
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+// The OpenGL 3.3 core renderer (kept to what maps onto OpenGL ES 3.0). Forward shading in a
+// linear pipeline: each view draws into a half-float colour target with a float depth buffer,
+// then one pass tone-maps and encodes sRGB into the view's picture (offscreen views keep it as
+// a texture; the main view is copied to the window). Clockwise front faces, GPU skinning with
+// four weights from a bone texture, instanced multimeshes and particles, opaque surfaces then
+// transparent ones back to front, alpha scissor, linear fog, one directional shadow map,
+// frustum culling per node. Needs a current GL context (the window makes it).
+#pragma once
+
+#include "engine/render/Renderer.h"
+
+#include <memory>
+
+namespace engine {
+
+class GLRenderer final : public Renderer {
+public:
+    GLRenderer();
+    ~GLRenderer() override;
+
+    void render_frame(SceneTree& tree, glm::ivec2 window_size) override;
+    Image capture(Viewport& viewport) override;
+    // The main view's picture as a GL framebuffer, for the window to show.
+    unsigned main_framebuffer() const;
+    glm::ivec2 main_size() const;
+    // The GL context is closing: from now on frames draw nothing and captures are empty.
+    void context_lost() { lost_ = true; }
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    bool lost_ = false;
+};
+
+}  // namespace engine

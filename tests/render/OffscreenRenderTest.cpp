@@ -1,0 +1,358 @@
+// A few small frames drawn offscreen (SDL's offscreen driver on Mesa's software renderer),
+// checked by a few pixels with tolerance.
+#include "engine/app/WindowDriver.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/render/CanvasProducer.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SubViewport.h"
+#include "engine/render/TextMeshProvider.h"
+#include "engine/render/gl/GLRenderer.h"
+#include "engine/resources/PrimitiveMeshes.h"
+#include "engine/resources/ShaderMaterial.h"
+#include "engine/resources/StandardMaterial3D.h"
+#include "engine/resources/SurfaceTool.h"
+#include "engine/scene3d/Camera3D.h"
+#include "engine/scene3d/DirectionalLight3D.h"
+#include "engine/scene3d/Label3D.h"
+#include "engine/scene3d/MeshInstance3D.h"
+#include "engine/scene3d/Skeleton3D.h"
+#include "engine/scene3d/WorldEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace engine {
+namespace {
+
+constexpr glm::ivec2 SIZE{64, 64};
+
+class Offscreen : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        ApplicationOptions o;
+        o.user_dir = (std::filesystem::temp_directory_path() / "zrv_render_offscreen").string();
+        o.seed = 3;
+        o.manual_clock = true;
+        app = std::make_unique<Application>(o);
+        driver = std::make_unique<WindowDriver>(*app);
+        WindowOptions w;
+        w.size = SIZE;
+        ASSERT_TRUE(driver->open(w)) << driver->window().error();
+        env = &add<WorldEnvironment>("Env");
+        env->environment->background_color = Color(0, 0, 0);
+        env->environment->ambient_light_color = Color(0, 0, 0);
+    }
+    void TearDown() override {
+        driver.reset();
+        app.reset();
+    }
+
+    template <class T>
+    T& add(const std::string& name, Node* under = nullptr) {
+        return (under ? *under : app->tree().root()).add_child(std::make_unique<T>(name));
+    }
+    MeshInstance3D& box(const Color& c, bool unshaded, const Vector3& at, Node* under = nullptr) {
+        auto& mi = add<MeshInstance3D>("Box", under);
+        mi.set_mesh(primitives::box());
+        auto mat = StandardMaterial3D::create(c);
+        mat->unshaded = unshaded;
+        mi.set_material_override(mat);
+        mi.set_position(at);
+        return mi;
+    }
+    Camera3D& camera(const Vector3& from, const Vector3& to, Node* under = nullptr) {
+        auto& cam = add<Camera3D>("Cam", under);
+        cam.look_at_from_position(from, to);
+        cam.fov = 60.0f;
+        return cam;
+    }
+    Image frame() {
+        driver->step();
+        return capture(main_viewport(app->tree()));
+    }
+
+    std::unique_ptr<Application> app;
+    std::unique_ptr<WindowDriver> driver;
+    WorldEnvironment* env = nullptr;
+};
+
+void expect_rgb(const Image& img, int x, int y, Color want, float tol = 0.08f) {
+    const Color c = img.get_pixel(x, y);
+    EXPECT_NEAR(c.r, want.r, tol) << "at " << x << "," << y;
+    EXPECT_NEAR(c.g, want.g, tol) << "at " << x << "," << y;
+    EXPECT_NEAR(c.b, want.b, tol) << "at " << x << "," << y;
+}
+
+TEST_F(Offscreen, ColouredBoxInFrontOfTheCamera) {
+    box(Color(1, 0, 0), true, {0, 0, 0});
+    camera({0, 0, 4}, {0, 0, 0});
+    const Image img = frame();
+    ASSERT_EQ(img.width(), SIZE.x);
+    expect_rgb(img, 32, 32, Color(1, 0, 0));
+    expect_rgb(img, 1, 1, Color(0, 0, 0));
+}
+
+TEST_F(Offscreen, ABoxSeenFromOutsideShowsItsLitFrontFaces) {
+    // Lit by a light shining the way the camera looks: front faces are bright, and a wrong
+    // winding would show the far faces from inside, which face away from the light.
+    box(Color(1, 1, 1), false, {0, 0, 0});
+    const Vector3 eye(2.5f, 2.0f, 3.0f);
+    camera(eye, {0, 0, 0});
+    auto& sun = add<DirectionalLight3D>("Sun");
+    sun.look_at_from_position(eye, {0, 0, 0});
+    const Image img = frame();
+    const Color c = img.get_pixel(32, 32);
+    EXPECT_GT(c.r, 0.5f);
+    // Each of the three faces in view is lit: sample a little around the centre.
+    for (auto [x, y] : {std::pair{32, 26}, {26, 36}, {38, 36}}) {
+        EXPECT_GT(img.get_pixel(x, y).g, 0.3f) << x << "," << y;
+    }
+}
+
+TEST_F(Offscreen, FogTintsFarGeometryButNotTheBackground) {
+    env->environment->fog_enabled = true;
+    env->environment->fog_light_color = Color(0, 1, 0);
+    env->environment->fog_depth_begin = 10.0f;
+    env->environment->fog_depth_end = 30.0f;
+    env->environment->background_color = Color(0, 0, 1);
+    auto& near_box = box(Color(1, 1, 1), true, {-0.6f, 0, -5});
+    near_box.set_scale({0.5f, 0.5f, 0.5f});
+    auto& far_box = box(Color(1, 1, 1), true, {12, 0, -60});
+    far_box.set_scale({10, 10, 1});
+    camera({0, 0, 0}, {0, 0, -1});
+    const Image img = frame();
+    const Vector2 np = app->tree().root().get_node_as<Camera3D>("Cam")->project_to_pixels(
+        {-0.6f, 0, -4.75f}, SIZE);
+    expect_rgb(img, int(np.x), int(np.y), Color(1, 1, 1));
+    const Vector2 fp =
+        app->tree().root().get_node_as<Camera3D>("Cam")->project_to_pixels({12, 0, -59.5f}, SIZE);
+    expect_rgb(img, int(fp.x), int(fp.y), Color(0, 1, 0));
+    expect_rgb(img, 2, 62, Color(0, 0, 1));  // background untouched
+}
+
+TEST_F(Offscreen, TextureTopRowIsThePicturesTopRow) {
+    auto pic = Image::create(2, 2, ImageFormat::RGBA8);
+    pic->set_pixel(0, 0, Color(1, 0, 0));
+    pic->set_pixel(1, 0, Color(1, 0, 0));
+    pic->set_pixel(0, 1, Color(0, 0, 1));
+    pic->set_pixel(1, 1, Color(0, 0, 1));
+    auto tex = Texture::from_image(pic);
+    tex->filter = TextureFilter::Nearest;
+    tex->mipmaps = false;
+    auto& mi = box(Color(1, 1, 1), true, {0, 0, 0});
+    static_cast<StandardMaterial3D&>(*mi.material_override()).albedo_texture = tex;
+    camera({0, 0, 2}, {0, 0, 0});
+    const Image img = frame();
+    expect_rgb(img, 32, 20, Color(1, 0, 0));
+    expect_rgb(img, 32, 44, Color(0, 0, 1));
+}
+
+TEST_F(Offscreen, SkinnedMeshFollowsItsBone) {
+    auto& sk = add<Skeleton3D>("Skeleton3D");
+    const int b = sk.add_bone("b");
+    SurfaceTool st;
+    st.begin();
+    st.set_bones({0, 0, 0, 0});
+    st.set_weights({1, 0, 0, 0});
+    st.add_triangle({-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0, -0.5f, 0});
+    auto& mi = sk.add_child(std::make_unique<MeshInstance3D>("Tri"));
+    mi.set_mesh(st.commit());
+    auto mat = StandardMaterial3D::create(Color(0, 1, 0));
+    mat->unshaded = true;
+    mi.set_material_override(mat);
+    mi.set_skin(std::make_shared<Skin>());
+    mi.skin()->add_bind(b, "b", {});
+    camera({0, 0, 4}, {0, 0, 0});
+    Image img = frame();
+    expect_rgb(img, 32, 32, Color(0, 1, 0));
+    sk.set_bone_pose(b, {Basis(1.0f), {1.5f, 0, 0}});
+    img = frame();
+    expect_rgb(img, 32, 32, Color(0, 0, 0));
+    const Vector2 p =
+        app->tree().root().get_node_as<Camera3D>("Cam")->project_to_pixels({1.5f, 0.1f, 0}, SIZE);
+    expect_rgb(img, int(p.x), int(p.y), Color(0, 1, 0));
+}
+
+TEST_F(Offscreen, StaticMeshesSharingAMaterialMergeAndFollowVisibility) {
+    auto shared = StandardMaterial3D::create(Color(1, 1, 0));
+    shared->unshaded = true;
+    std::vector<MeshInstance3D*> boxes;
+    for (float x : {1.0f, 3.0f}) {  // one merge cell
+        auto& b = add<MeshInstance3D>("Post");
+        b.set_mesh(primitives::box({0.8f, 0.8f, 0.8f}));
+        b.set_material_override(shared);
+        b.set_position({x, 0, 0});
+        b.static_merge = true;
+        boxes.push_back(&b);
+    }
+    auto& cam = camera({2, 0, 5}, {2, 0, 0});
+    const Vector2 left = cam.project_to_pixels({1, 0, 0.4f}, SIZE);
+    const Vector2 right = cam.project_to_pixels({3, 0, 0.4f}, SIZE);
+    Image img = frame();
+    EXPECT_EQ(app->tree().service<Renderer>()->stats().draw_calls, 1u);
+    expect_rgb(img, int(left.x), int(left.y), Color(1, 1, 0));
+    expect_rgb(img, int(right.x), int(right.y), Color(1, 1, 0));
+    boxes[1]->hide();
+    img = frame();
+    expect_rgb(img, int(left.x), int(left.y), Color(1, 1, 0));
+    expect_rgb(img, int(right.x), int(right.y), Color(0, 0, 0));
+    boxes[0]->set_position({1, 2, 0});  // moved out of that pixel: the merge is rebuilt
+    img = frame();
+    expect_rgb(img, int(left.x), int(left.y), Color(0, 0, 0));
+}
+
+TEST_F(Offscreen, ShaderHooksTakeParametersByNameAndABrokenOneShowsMagenta) {
+    auto& left = box(Color(1, 1, 1), true, {-1, 0, 0});
+    auto hook = std::make_shared<ShaderMaterial>(R"(
+        uniform vec4 color_pelaje : source_color = vec4(1.0, 0.0, 0.0, 1.0);
+        uniform float brillo = 1.0;
+        void fragment() { ALBEDO = color_pelaje.rgb * brillo; }
+    )");
+    hook->unshaded = true;
+    hook->set_parameter("color_pelaje", Color(0.5f, 1.0f, 0.0f));  // sRGB, converted to linear
+    left.set_material_override(hook);
+    auto& right = box(Color(1, 1, 1), true, {1, 0, 0});
+    auto broken = std::make_shared<ShaderMaterial>("void fragment() { ALBEDO = no_such_thing; }");
+    broken->set_resource_name("Roto");
+    right.set_material_override(broken);
+    auto& cam = camera({0, 0, 5}, {0, 0, 0});
+    std::vector<std::string> warnings;
+    set_log_sink([&](LogLevel level, std::string_view line) {
+        if (level == LogLevel::Warn)
+            warnings.emplace_back(line);
+    });
+    Image img = frame();
+    img = frame();  // a second frame must not repeat the warning
+    set_log_sink({});
+    const Vector2 l = cam.project_to_pixels({-1, 0, 0.5f}, SIZE);
+    const Vector2 r = cam.project_to_pixels({1, 0, 0.5f}, SIZE);
+    expect_rgb(img, int(l.x), int(l.y), Color(0.5f, 1.0f, 0.0f), 0.03f);
+    expect_rgb(img, int(r.x), int(r.y), Color(1, 0, 1));
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("Roto"), std::string::npos);
+}
+
+TEST_F(Offscreen, TransparentSurfacesBlendBackToFront) {
+    // Added near first, so only sorting by depth puts the red one over the blue one.
+    for (auto [c, z] : {std::pair{Color(1, 0, 0, 0.5f), 1.0f}, {Color(0, 0, 1, 0.5f), -1.0f}}) {
+        auto& mi = box(c, true, {0, 0, z});
+        mi.set_scale({2, 2, 0.1f});
+        static_cast<StandardMaterial3D&>(*mi.material_override()).transparency =
+            Transparency::Alpha;
+    }
+    camera({0, 0, 5}, {0, 0, 0});
+    const Color c = frame().get_pixel(32, 32);
+    EXPECT_GT(c.r, c.b + 0.1f);
+    EXPECT_GT(c.b, 0.1f);  // the far one still shows through
+}
+
+// Draws a picture over the left half of the canvas and a white square clipped to its
+// upper-right quarter, straight into the draw list (the UI library is not linked here).
+struct TwoCommands final : CanvasProducer {
+    std::shared_ptr<Image> picture = Image::create(1, 2, ImageFormat::RGBA8);
+    Vector2 seen{0.0f};
+    TwoCommands() {
+        picture->set_pixel(0, 0, Color(1, 0, 0));
+        picture->set_pixel(0, 1, Color(0, 0, 1));
+    }
+    void quad(ui::CanvasDrawList& out, Vector2 a, Vector2 b, Color c) {
+        const auto base = static_cast<uint32_t>(out.vertices.size());
+        out.vertices.push_back({a, {0, 0}, c});
+        out.vertices.push_back({{b.x, a.y}, {1, 0}, c});
+        out.vertices.push_back({b, {1, 1}, c});
+        out.vertices.push_back({{a.x, b.y}, {0, 1}, c});
+        for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) {
+            out.indices.push_back(base + i);
+        }
+        out.commands.back().index_count += 6;
+    }
+    void build_canvas(Vector2 size, ui::CanvasDrawList& out) override {
+        seen = size;
+        ui::CanvasDrawCommand pic;
+        pic.texture.image = picture;
+        pic.texture.filter = false;
+        pic.first_index = 0;
+        out.commands.push_back(pic);
+        quad(out, {0, 0}, {size.x / 2, size.y}, Color(1, 1, 1, 1));
+        ui::CanvasDrawCommand clipped;
+        clipped.clipped = true;
+        clipped.clip = ui::Rect2(size.x / 2, 0, size.x / 2, size.y / 2);
+        clipped.first_index = static_cast<uint32_t>(out.indices.size());
+        out.commands.push_back(clipped);
+        quad(out, {size.x / 4, 0}, size, Color(1, 1, 1, 1));
+    }
+};
+
+TEST_F(Offscreen, CanvasDrawsOverTheSceneUprightAndClipped) {
+    auto producer = std::make_shared<TwoCommands>();
+    app->tree().set_service<CanvasProducer>(producer);
+    const Image img = frame();
+    EXPECT_EQ(producer->seen, Vector2(SIZE));
+    expect_rgb(img, 10, 10, Color(1, 0, 0));  // the picture's top row at the top
+    expect_rgb(img, 10, 54, Color(0, 0, 1));
+    expect_rgb(img, 54, 10, Color(1, 1, 1));  // inside the clip
+    expect_rgb(img, 54, 54, Color(0, 0, 0));  // clipped away
+    expect_rgb(img, 20, 54, Color(0, 0, 1));  // the picture is not covered outside the clip
+}
+
+// Lays every label out as one square of 100 px in the label's colour, no glyphs needed.
+struct SquareText final : TextMeshProvider {
+    int builds = 0;
+    void build_text(const Label3D& label, ui::CanvasDrawList& out) override {
+        ++builds;
+        out.commands.push_back({});
+        for (Vector2 p : {Vector2(-50, -50), Vector2(50, -50), Vector2(50, 50), Vector2(-50, 50)}) {
+            out.vertices.push_back({p, Vector2(0.0f), label.modulate});
+        }
+        out.indices = {0, 1, 2, 0, 2, 3};
+        out.commands.back().index_count = 6;
+    }
+};
+
+TEST_F(Offscreen, Label3DDrawsWhatTheTextProviderLaysOut) {
+    auto provider = std::make_shared<SquareText>();
+    app->tree().set_service<TextMeshProvider>(provider);
+    auto& label = add<Label3D>("Numero");
+    label.text = "7";
+    label.modulate = Color(0, 1, 1);
+    label.pixel_size = 0.01f;  // the square is 1 m wide
+    label.billboard = BillboardMode::Enabled;
+    label.set_position({0.8f, 0, 0});
+    auto& cam = camera({0, 0, 4}, {0, 0, 0});
+    frame();
+    const Image img = frame();
+    const Vector2 at = cam.project_to_pixels({0.8f, 0, 0}, SIZE);
+    expect_rgb(img, int(at.x), int(at.y), Color(0, 1, 1));
+    expect_rgb(img, 4, 32, Color(0, 0, 0));
+    EXPECT_EQ(provider->builds, 1);  // unchanged text is laid out once
+}
+
+TEST_F(Offscreen, SubViewportOnceKeepsItsPicture) {
+    auto& view = add<SubViewport>("Foto");
+    view.own_world_3d = true;
+    view.set_size({32, 32});
+    view.update_mode = UpdateMode::Once;
+    auto& b = box(Color(1, 0, 0), true, {0, 0, 0}, &view);
+    camera({0, 0, 3}, {0, 0, 0}, &view);
+    driver->step();
+    Image first = capture(view);
+    ASSERT_EQ(first.width(), 32);
+    expect_rgb(first, 16, 16, Color(1, 0, 0));
+    EXPECT_EQ(view.update_mode, UpdateMode::Disabled);
+
+    static_cast<StandardMaterial3D&>(*b.material_override()).albedo_color = Color(0, 1, 0);
+    driver->step();
+    expect_rgb(capture(view), 16, 16, Color(1, 0, 0));  // disabled: the old picture stays
+    view.update_mode = UpdateMode::Once;
+    driver->step();
+    expect_rgb(capture(view), 16, 16, Color(0, 1, 0));
+    // The main view has no camera of its own: only the background.
+    expect_rgb(capture(main_viewport(app->tree())), 32, 32, Color(0, 0, 0));
+}
+
+}  // namespace
+}  // namespace engine
