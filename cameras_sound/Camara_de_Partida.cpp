@@ -3,10 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneTree.h"
 #include "engine/input/InputEvent.h"
-#include "engine/math/Curve3D.h"
 #include "engine/scene3d/MeshInstance3D.h"
-#include "engine/scene3d/Path3D.h"
-#include "engine/scene3d/PathFollow3D.h"
 #include "race/GestorNivel.h"
 
 #include <algorithm>
@@ -154,61 +151,13 @@ engine::Node3D* Camara_de_Partida::buscar_router() {
     return r;
 }
 
-Vector3 Camara_de_Partida::direccion_de_viaje(const engine::Node3D& router) const {
-    auto* camino = dynamic_cast<engine::Path3D*>(router.parent());
-    auto* seguidor = dynamic_cast<const engine::PathFollow3D*>(&router);
-    if (camino != nullptr && seguidor != nullptr && camino->curve()) {
-        double largo = camino->curve()->baked_length();
-        if (largo > 0.0) {
-            double o = engine::fposmod(seguidor->progress(), largo);
-            engine::Transform3D t = camino->global_transform();
-            Vector3 a = t.xform(camino->curve()->sample_baked(o));
-            Vector3 b = t.xform(camino->curve()->sample_baked(engine::fposmod(o + 2.0, largo)));
-            Vector3 d = horizontal(b - a);
-            if (glm::length(d) > 0.001f) {
-                return glm::normalize(d);
-            }
-        }
-    }
-    Vector3 f = horizontal(-router.global_transform().basis[2]);
-    return glm::length(f) < 0.001f ? Vector3(0, 0, -1) : glm::normalize(f);
-}
-
 Vector3 Camara_de_Partida::centro_encuadre(const engine::Node3D& router, const Vector3& adelante,
                                            double d) {
-    if (!lote_buscado_) {
-        lote_buscado_ = true;
-        if (engine::Node* p = router.parent()) {
-            for (engine::Node* n : p->children_with_prefix("Enrutador_Caballo")) {
-                if (auto* n3 = dynamic_cast<engine::Node3D*>(n)) {
-                    lote_.emplace_back(n3);
-                }
-            }
-        }
-    }
-    Vector3 jugador = centro_caballo(router, modelo_activo(router, modelo_));
-    if (!seguir_a_todo_el_lote || lote_.empty()) {
-        return jugador;
-    }
-    Vector3 suma{0.0f};
-    int n = 0;
-    for (const auto& r : lote_) {
-        if (engine::Node3D* x = r.get()) {
-            suma += x->global_position();
-            ++n;
-        }
-    }
-    if (n == 0) {
-        return jugador;
-    }
-    Vector3 media = suma / static_cast<float>(n);
-    float atras = glm::dot(media - jugador, adelante);
-    if (atras < 0.0f) {
-        media -= adelante * atras;  // level with the player, sideways kept
-    }
-    double t = std::clamp((d - distancia_minima) / std::max(distancia_maxima - distancia_minima, 0.001), 0.0, 1.0);
-    float k = static_cast<float>(t * std::clamp(peso_del_lote, 0.0, 1.0));
-    return jugador + (media - jugador) * k;
+    encuadre_.seguir_a_todo_el_lote = seguir_a_todo_el_lote;  // the challenge switches it live
+    encuadre_.peso_del_lote = peso_del_lote;
+    encuadre_.distancia_minima = distancia_minima;
+    encuadre_.distancia_maxima = distancia_maxima;
+    return encuadre_.centro(router, adelante, d);
 }
 
 std::optional<Vector3> Camara_de_Partida::punto_juez(const Vector3& c, const Vector3& adelante) {
@@ -366,7 +315,7 @@ void Camara_de_Partida::_process(double delta) {
         h = _altura_suave;
     }
     _distancia_actual = d;
-    Vector3 adelante = direccion_de_viaje(*router);
+    Vector3 adelante = zrv::direccion_de_viaje(*router);
     Vector3 c = centro_encuadre(*router, adelante, d);
     Vector3 n = c + girar(adelante, g) * static_cast<float>(d) + ARRIBA * static_cast<float>(h);
     Vector3 pos = n;

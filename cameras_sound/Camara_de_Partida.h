@@ -5,6 +5,7 @@
 #pragma once
 
 #include "cameras_sound/CamaraMontada.h"
+#include "cameras_sound/EncuadreLote.h"
 #include "engine/core/ClassInfo.h"
 
 #include <optional>
@@ -91,7 +92,6 @@ protected:
 
 private:
     engine::Node3D* buscar_router();
-    Vector3 direccion_de_viaje(const engine::Node3D& router) const;
     Vector3 centro_encuadre(const engine::Node3D& router, const Vector3& adelante, double d);
     std::optional<Vector3> punto_juez(const Vector3& c, const Vector3& adelante);
     Vector3 posicion_dron(double delta, const Vector3& c, const Vector3& n, const Vector3& adelante,
@@ -99,9 +99,7 @@ private:
     void tomar_zoom();
 
     engine::Ref<engine::Node3D> router_;
-    engine::Ref<engine::Node3D> modelo_;
-    std::vector<engine::Ref<engine::Node3D>> lote_;
-    bool lote_buscado_ = false;
+    EncuadreLote encuadre_;
     engine::Ref<engine::Node3D> juez_;
     bool juez_buscado_ = false;
     bool juez_anotado_ = false;

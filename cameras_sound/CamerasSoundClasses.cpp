@@ -4,7 +4,11 @@
 #include "cameras_sound/Camara_Lateral_Derecha.h"
 #include "cameras_sound/Camara_PP_1.h"
 #include "cameras_sound/Camara_PP_2.h"
+#include "cameras_sound/Camara_Jugador.h"
+#include "cameras_sound/Camara_Piso_Frontal.h"
+#include "cameras_sound/Camara_Trasera.h"
 #include "cameras_sound/Camara_de_Llegada.h"
+#include "cameras_sound/Camera.h"
 #include "cameras_sound/Camara_de_Partida.h"
 #include "cameras_sound/GestorCamaras.h"
 #include "cameras_sound/MusicaPrevia.h"
@@ -25,6 +29,10 @@ void register_cameras_sound_classes() {
     engine::register_class<Camara_Lateral_Derecha, CamaraMontada>("Camara_Lateral_Derecha");
     engine::register_class<Camara_de_Partida, CamaraMontada>("Camara_de_Partida");
     engine::register_class<Camara_de_Llegada, engine::Camera3D>("Camara_de_Llegada");
+    engine::register_class<Camara_Piso_Frontal, engine::Camera3D>("Camara_Piso_Frontal");
+    engine::register_class<Camera, engine::Camera3D>("Camera");
+    engine::register_class<Camara_Jugador, engine::Camera3D>("Camara_Jugador");
+    engine::register_class<Camara_Trasera, engine::Camera3D>("Camara_Trasera");
     engine::register_class<SonidoBotones, engine::Node>("SonidoBotones");
     engine::register_class<MusicaPrevia, engine::AudioStreamPlayer>("MusicaPrevia");
     engine::register_class<SonidoLargada, engine::AudioStreamPlayer>("SonidoLargada");

@@ -2036,7 +2036,8 @@ std::string Jockey::_texto_distancia() const {
             const char* nombre = c->pista_arena ? "distancias_arena" : "distancias";
             if (selector->has_property(nombre)) {
                 hay_lista = true;
-                for (const engine::Variant& v : selector->get(nombre).as_array()) {
+                const engine::Variant filas = selector->get(nombre);  // kept alive for the loop
+                for (const engine::Variant& v : filas.as_array()) {
                     const engine::Dictionary& d = v.as_dictionary();
                     lista.push_back(
                         {d.get("etiqueta", "").as_string(), d.get("valor", 0.0).as_real()});

@@ -1,6 +1,8 @@
 #include "cameras_sound/CamerasSoundClasses.h"
 #include "cameras_sound/MusicaPrevia.h"
 #include "cameras_sound/SonidoBotones.h"
+#include "cameras_sound/SonidoCascos.h"
+#include "cameras_sound/SonidoFotoFinish.h"
 #include "cameras_sound/SonidoLargada.h"
 #include "cameras_sound/SonidoPublico.h"
 #include "cameras_sound/SorteoSonido.h"
@@ -29,6 +31,18 @@ struct GateFalso : engine::Node3D {
     GateFalso() : Node3D("Gate") {}
     static void bind_class(engine::ClassInfo<GateFalso>& c) {
         c.tunable("_conteo_restante", &GateFalso::_conteo_restante).tunable("_largaron", &GateFalso::_largaron);
+    }
+};
+struct FotoFalsa : engine::Node {
+    bool _congelada = false;
+    FotoFalsa() : Node("FotoFinish") {}
+    static void bind_class(engine::ClassInfo<FotoFalsa>& c) { c.tunable("_congelada", &FotoFalsa::_congelada); }
+};
+struct JockeyFalsoSonidos : engine::Node {
+    bool carrera_terminada = false;
+    JockeyFalsoSonidos() : Node("Jockey") {}
+    static void bind_class(engine::ClassInfo<JockeyFalsoSonidos>& c) {
+        c.tunable("carrera_terminada", &JockeyFalsoSonidos::carrera_terminada);
     }
 };
 struct PantallaFalsa : engine::ui::CanvasLayer {
@@ -63,7 +77,7 @@ struct Sonidos : ::testing::Test {
                               "Sonidos/Timbre_Hipodromo.ogg", "Sonidos/clic.ogg", "Sonidos/Clic_Moneda.ogg",
                               "Sonidos/Beneath_the_Bit.ogg", "Sonidos/Recta_Final.ogg",
                               "Sonidos/Musica_Carrera.ogg", "Sonidos/publico_murmullo.ogg",
-                              "Sonidos/publico_llegada.ogg"}) {
+                              "Sonidos/publico_llegada.ogg", "Sonidos/foto_flash.ogg", "Sonidos/cascos.ogg"}) {
             std::string f = fuente_de(s);
             if (f.empty()) {
                 GTEST_SKIP() << "generated sounds missing (build zrv_assets): " << s;
@@ -80,6 +94,8 @@ struct Sonidos : ::testing::Test {
         engine::register_audio_resources(app->resources());
         zrv::register_cameras_sound_classes();
         engine::register_class<GateFalso, engine::Node3D>("GateFalsoSonidos");
+        engine::register_class<FotoFalsa, engine::Node>("FotoFalsaSonidos");
+        engine::register_class<JockeyFalsoSonidos, engine::Node>("JockeyFalsoSonidos");
         engine::register_class<PantallaFalsa, engine::ui::CanvasLayer>("PantallaInicio");
         engine::register_class<TeclasFalsas, engine::ui::CanvasLayer>("ControlesAndroid");
         engine::AudioServer::install(app->tree(), std::make_unique<engine::NullBackend>());
@@ -335,4 +351,89 @@ TEST_F(Sonidos, ClicksHookEveryButtonOnceAndLeaveTheTouchPadSilent) {
     auto& tarde = buscar<engine::Node>("PistaDeCarrera")->add_child(std::make_unique<engine::ui::Button>("Tarde"));
     clic.enganchar(tarde);  // met again by a walk
     EXPECT_EQ(clic.conectados(), 5);
+}
+
+TEST_F(Sonidos, ThePhotoFlashesOnceAndStartsTheCrowdClimaxAtTheRoarsPeak) {
+    escena = [] {
+        auto raiz = std::make_unique<engine::Node3D>("PistaDeCarrera");
+        raiz->add_child(std::make_unique<FotoFalsa>()).add_child(std::make_unique<zrv::SonidoFotoFinish>());
+        auto& m = raiz->add_child(std::make_unique<engine::AudioStreamPlayer>("MusicaCarrera"));
+        m.set_stream_path("Sonidos/Musica_Carrera.ogg");
+        m.set_volume_db(-2.0);
+        auto& router = raiz->add_child(std::make_unique<engine::Node3D>("Enrutador_Caballo3"));
+        router.add_child(std::make_unique<zrv::SonidoPublico>());
+        return raiz;
+    };
+    app->start("carrera");
+    auto* foto = buscar<FotoFalsa>("FotoFinish");
+    auto* flash = buscar<zrv::SonidoFotoFinish>("SonidoFotoFinish");
+    auto* publico = buscar<zrv::SonidoPublico>("SonidoPublico");
+    auto* musica = buscar<engine::AudioStreamPlayer>("MusicaCarrera");
+    musica->play();
+    EXPECT_DOUBLE_EQ(publico->_musica_volumen, -2.0);  // the race music's volume at ready
+    EXPECT_TRUE(publico->is_playing());                 // the murmur, looped
+    cuadros(30);
+    EXPECT_FALSE(publico->_grito_sonado);  // no leader distance: no roar yet
+    EXPECT_FALSE(flash->is_playing());
+    foto->_congelada = true;
+    cuadros(1);
+    EXPECT_TRUE(flash->_sonado);
+    EXPECT_TRUE(flash->is_playing());
+    EXPECT_TRUE(publico->_en_climax);
+    ASSERT_TRUE(publico->grito()->is_playing());
+    EXPECT_NEAR(publico->grito()->get_playback_position(), 9.5, 0.3);  // started at its loudest
+    cuadros(80);  // 1.33 s into the climax: music ducked toward −32 dB
+    EXPECT_LT(musica->volume_db(), -25.0);
+    cuadros(60 * 5);  // climax and relay over
+    EXPECT_NEAR(musica->volume_db(), -2.0, 1e-6);
+    EXPECT_NEAR(publico->volume_db(), -10.0, 1e-6);
+    EXPECT_NEAR(publico->grito()->volume_db(), -30.0, 1e-6);
+    flash->stop();
+    cuadros(5);
+    EXPECT_FALSE(flash->is_playing());  // once only
+}
+
+TEST_F(Sonidos, HoovesFollowTheSpeedAndSettleAfterThePlayersFinish) {
+    escena = [] {
+        auto raiz = std::make_unique<engine::Node3D>("PistaDeCarrera");
+        auto& jugador = raiz->add_child(std::make_unique<engine::Node3D>("Enrutador_Caballo1"));
+        jugador.add_child(std::make_unique<JockeyFalsoSonidos>());
+        jugador.add_child(std::make_unique<zrv::SonidoCascos>());
+        auto& rival = raiz->add_child(std::make_unique<engine::Node3D>("Enrutador_Caballo2"));
+        rival.add_child(std::make_unique<zrv::SonidoCascos>());
+        return raiz;
+    };
+    app->start("carrera");
+    auto* jugador = buscar<engine::Node3D>("Enrutador_Caballo1");
+    auto* rival = buscar<engine::Node3D>("Enrutador_Caballo2");
+    auto* cascos = dynamic_cast<zrv::SonidoCascos*>(jugador->find_child_by_name("SonidoCascos"));
+    auto* cascos_rival = dynamic_cast<zrv::SonidoCascos*>(rival->find_child_by_name("SonidoCascos"));
+    cuadros(10);
+    EXPECT_FALSE(cascos->is_playing());  // standing still: silent
+    double z = 0.0;
+    auto galopar = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            z -= 0.25;  // 15 m/s
+            jugador->set_position({0, 0, static_cast<float>(z)});
+            rival->set_position({3, 0, static_cast<float>(z)});
+            cuadros(1);
+        }
+    };
+    galopar(180);
+    EXPECT_TRUE(cascos->is_playing());
+    EXPECT_NEAR(cascos->volume_db(), 4.0, 0.05);
+    EXPECT_NEAR(cascos->pitch_scale(), 1.0, 1e-6);
+    // A jump back to the start is no speed.
+    jugador->set_position({0, 0, 0});
+    rival->set_position({3, 0, 0});
+    cuadros(1);
+    EXPECT_GT(cascos->_velocidad, 14.0);
+    z = 0.0;
+    jugador->find_child_by_name("Jockey")->set("carrera_terminada", engine::Variant(true));
+    galopar(60 * 7);
+    EXPECT_NEAR(cascos->pitch_scale(), 0.6, 1e-6);
+    EXPECT_NEAR(cascos->volume_db(), -20.0, 1e-6);
+    EXPECT_TRUE(cascos->is_playing());
+    EXPECT_NEAR(cascos_rival->pitch_scale(), 1.0, 1e-6);  // no Jockey: no slowdown
+    EXPECT_NEAR(cascos_rival->volume_db(), 4.0, 0.05);
 }

@@ -26,11 +26,8 @@ bool near_rgb(Color a, Color b, float tol) {
     return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
 }
 
-// Disabled until the renderer's canvas pass lands on screen: at the time of writing it gives the
-// canvas shader u_size = (w, -h) while the shader computes 1 - y / u_size.y * 2, which puts
-// every canvas vertex at NDC y from 1 to 3, above the picture (the capture comes out black).
-// The same picture rasterised on the CPU is checked in DrawTest.
-TEST(OffscreenUi, DISABLED_PanelOutlinedLabelAndPressedButton) {
+// The same picture rasterised on the CPU is checked in DrawTest; this one goes through GL.
+TEST(OffscreenUi, PanelOutlinedLabelAndPressedButton) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     ApplicationOptions o;
     o.user_dir = (std::filesystem::temp_directory_path() / "zrv_ui_offscreen").string();

@@ -6,6 +6,7 @@
 #include "engine/render/SubViewport.h"
 #include "engine/render/TextMeshProvider.h"
 #include "engine/render/gl/GLShaders.h"
+#include "engine/ui/CanvasMaterial.h"
 #include "engine/resources/MultiMesh.h"
 #include "engine/resources/ShaderMaterial.h"
 #include "engine/resources/StandardMaterial3D.h"
@@ -221,6 +222,43 @@ std::vector<float> default_numbers(const std::string& text) {
         out.push_back(std::stof(it->str()));
     }
     return out;
+}
+
+// One non-texture uniform of a hooked shader, from its parameter or else the code's default.
+// 3D colour parameters are given as sRGB and shaded in linear; the canvas blends encoded.
+void upload_uniform(GLint l, const ShaderUniform& u, const Variant& v, bool linear_colors) {
+    std::vector<float> f;
+    Vector3 v3;
+    Vector2 v2;
+    Color c;
+    double d = 0.0;
+    if (v.is_nil()) {
+        f = default_numbers(u.default_text);
+    } else if (variant_to(v, c) && (u.type == "vec4" || u.type == "vec3")) {
+        if (u.source_color && linear_colors) {
+            const float a = c.a;
+            c = c.srgb_to_linear();
+            c.a = a;
+        }
+        f = {c.r, c.g, c.b, c.a};
+    } else if (variant_to(v, v3)) {
+        f = {v3.x, v3.y, v3.z, 1.0f};
+    } else if (variant_to(v, v2)) {
+        f = {v2.x, v2.y};
+    } else if (variant_to(v, d)) {
+        f = {float(d)};
+    }
+    f.resize(4, 0.0f);
+    if (u.type == "float")
+        glUniform1f(l, f[0]);
+    else if (u.type == "int" || u.type == "bool")
+        glUniform1i(l, int(f[0]));
+    else if (u.type == "vec2")
+        glUniform2f(l, f[0], f[1]);
+    else if (u.type == "vec3")
+        glUniform3f(l, f[0], f[1], f[2]);
+    else if (u.type == "vec4")
+        glUniform4f(l, f[0], f[1], f[2], f[3]);
 }
 
 }  // namespace
@@ -861,39 +899,7 @@ struct GLRenderer::Impl {
                     glUniform1i(l, unit++);
                     continue;
                 }
-                std::vector<float> f;
-                const Variant v = sh->get_parameter(u.name);
-                Vector3 v3;
-                Vector2 v2;
-                Color c;
-                double d = 0.0;
-                if (v.is_nil()) {
-                    f = default_numbers(u.default_text);
-                } else if (variant_to(v, c) && (u.type == "vec4" || u.type == "vec3")) {
-                    if (u.source_color) {
-                        const float a = c.a;
-                        c = c.srgb_to_linear();
-                        c.a = a;
-                    }
-                    f = {c.r, c.g, c.b, c.a};
-                } else if (variant_to(v, v3)) {
-                    f = {v3.x, v3.y, v3.z, 1.0f};
-                } else if (variant_to(v, v2)) {
-                    f = {v2.x, v2.y};
-                } else if (variant_to(v, d)) {
-                    f = {float(d)};
-                }
-                f.resize(4, 0.0f);
-                if (u.type == "float")
-                    glUniform1f(l, f[0]);
-                else if (u.type == "int" || u.type == "bool")
-                    glUniform1i(l, int(f[0]));
-                else if (u.type == "vec2")
-                    glUniform2f(l, f[0], f[1]);
-                else if (u.type == "vec3")
-                    glUniform3f(l, f[0], f[1], f[2]);
-                else if (u.type == "vec4")
-                    glUniform4f(l, f[0], f[1], f[2], f[3]);
+                upload_uniform(l, u, sh->get_parameter(u.name), true);
             }
         }
         double_sided = cull == CullMode::Disabled;
@@ -1365,7 +1371,23 @@ struct GLRenderer::Impl {
                 tex = texture(wrapper, false);
             }
             glBindTexture(GL_TEXTURE_2D, tex);
-            glUniform1i(canvas.loc("u_has_tex"), c.texture.is_none() ? 0 : 1);
+            Program& prog = c.material ? canvas_program(*c.material) : canvas;
+            if (!prog.ok) {
+                continue;  // a broken hook draws nothing (its one warning is logged)
+            }
+            glUseProgram(prog.id);
+            glUniform2f(prog.loc("u_size"), size.x, -size.y);
+            glUniform1i(prog.loc("u_tex"), 0);
+            glUniform1i(prog.loc("u_has_tex"), c.texture.is_none() ? 0 : 1);
+            if (c.material) {
+                glUniform1f(prog.loc("TIME"), static_cast<float>(ui::canvas_time()));
+                for (const ShaderUniform& u : parse_shader_uniforms(c.material->code())) {
+                    const GLint l = prog.loc(u.name);
+                    if (l >= 0 && u.type != "sampler2D") {
+                        upload_uniform(l, u, c.material->get_parameter(u.name), false);
+                    }
+                }
+            }
             if (c.clipped) {
                 // The picture is stored top row first, so canvas y is the row.
                 glEnable(GL_SCISSOR_TEST);
@@ -1385,6 +1407,24 @@ struct GLRenderer::Impl {
         glDisable(GL_BLEND);
     }
     std::unordered_map<uint64_t, std::shared_ptr<Texture>> canvas_textures;
+    std::unordered_map<std::string, Program> canvas_programs;  // by hook source
+
+    // The canvas shader with a material's fragment() hooked in, compiled once per source.
+    Program& canvas_program(const ui::CanvasMaterial& m) {
+        auto it = canvas_programs.find(m.code());
+        if (it != canvas_programs.end()) {
+            return it->second;
+        }
+        std::string hook = strip_shader_hints(m.code());
+        if (hook.find("void fragment") == std::string::npos) {
+            hook += "\nvoid fragment() {}\n";
+        }
+        const std::string version = "#version 330 core\n";
+        Program p = link_program(version + gl::CANVAS_VERTEX,
+                                 version + gl::CANVAS_HOOK_BEGIN + hook + gl::CANVAS_HOOK_END,
+                                 "canvas hook");
+        return canvas_programs.emplace(m.code(), std::move(p)).first->second;
+    }
 
     void views_in(Node& n, std::vector<SubViewport*>& out) {
         if (auto* sv = dynamic_cast<SubViewport*>(&n)) {

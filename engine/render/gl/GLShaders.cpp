@@ -233,4 +233,24 @@ void main() {
 }
 )";
 
+// A canvas material's code goes between these two: it may read and write UV and COLOR and read
+// TEXTURE and TIME in its fragment().
+const char* const CANVAS_HOOK_BEGIN = R"(
+in vec2 v_uv; in vec4 v_color;
+uniform sampler2D u_tex; uniform int u_has_tex; uniform float TIME;
+out vec4 frag;
+vec2 UV; vec4 COLOR;
+#define TEXTURE u_tex
+)";
+
+const char* const CANVAS_HOOK_END = R"(
+void main() {
+    UV = v_uv;
+    COLOR = v_color;
+    if (u_has_tex == 1) COLOR *= texture(u_tex, v_uv);
+    fragment();
+    frag = COLOR;
+}
+)";
+
 }  // namespace engine::gl

@@ -11,5 +11,7 @@ extern const char* const RESOLVE_VERTEX;
 extern const char* const RESOLVE_FRAGMENT;
 extern const char* const CANVAS_VERTEX;
 extern const char* const CANVAS_FRAGMENT;
+extern const char* const CANVAS_HOOK_BEGIN;
+extern const char* const CANVAS_HOOK_END;
 
 }  // namespace engine::gl

@@ -1,0 +1,182 @@
+// The real race scene, booted the way the game boots: its layout rules, the start screen, a
+// race that runs, and a look at what the window shows.
+#include "Arranque.h"
+#include "engine/app/WindowDriver.h"
+#include "engine/core/Application.h"
+#include "engine/core/SceneTree.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Viewport.h"
+#include "engine/render/gl/GLRenderer.h"
+#include "engine/scene3d/Camera3D.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiSystem.h"
+#include "menus/PantallaInicio.h"
+#include "race/GestorNivel.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <set>
+
+namespace {
+
+std::string carpeta(const std::string& etiqueta) {
+    auto d = std::filesystem::temp_directory_path() /
+             ("zrv_juego_" + etiqueta + "_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(d);
+    std::filesystem::create_directories(d);
+    return d.string();
+}
+
+struct Juego {
+    engine::Application app;
+    explicit Juego(const std::string& etiqueta, bool sin_ventana = true)
+        : app([&] {
+              zrv::registrar_clases();
+              engine::ApplicationOptions o;
+              o.user_dir = carpeta(etiqueta);
+              o.seed = 20261231;
+              o.manual_clock = true;
+              return o;
+          }()) {
+        zrv::preparar_aplicacion(app);
+        if (sin_ventana) {
+            app.tree().set_service<engine::Renderer>(std::make_shared<engine::NullRenderer>());
+        }
+    }
+    void arrancar() {
+        zrv::crear_singletons(app);
+        app.start("PistaDeCarrera");
+    }
+    engine::Node& escena() { return *app.tree().current_scene(); }
+    zrv::PantallaInicio* pantalla() { return escena().get_node_as<zrv::PantallaInicio>("PantallaInicio"); }
+    void cuadros(int n, double dt = 1.0 / 30) {
+        for (int i = 0; i < n; ++i) {
+            app.tree().frame(dt);
+        }
+    }
+};
+
+int indice(const engine::Node& padre, const std::string& nombre) {
+    const engine::Node* n = padre.find_child_by_name(nombre);
+    return n != nullptr ? n->get_index() : -1;
+}
+
+}  // namespace
+
+TEST(JuegoCompleto, SceneLayoutKeepsTheOrderAndNamesTheRaceRelieson) {
+    Juego j("orden");
+    j.arrancar();
+    engine::Node& raiz = j.escena();
+    ASSERT_EQ(raiz.name(), "PistaDeCarrera");
+    int pista = indice(raiz, "TrackPath");
+    ASSERT_GE(pista, 0);
+    EXPECT_LT(indice(raiz, "GestorCamaras"), pista);
+    for (const char* despues : {"RepartidorCaballos", "FotoFinish"}) {
+        EXPECT_GT(indice(raiz, despues), pista) << despues;
+    }
+    // Every camera comes after the camera director.
+    std::vector<const engine::Node*> pila{&raiz};
+    bool director_visto = false;
+    std::vector<const engine::Node*> jueces;
+    while (!pila.empty()) {
+        const engine::Node* n = pila.back();
+        pila.pop_back();
+        if (n->name() == "GestorCamaras") {
+            director_visto = true;
+        }
+        if (dynamic_cast<const engine::Camera3D*>(n) != nullptr && n->find_ancestor_of_type<engine::Node>() != nullptr) {
+            bool en_vista_propia = n->get_path().find("FotoFinish") != std::string::npos;
+            EXPECT_TRUE(director_visto || en_vista_propia) << n->get_path();
+        }
+        if (n->name().find("Juez") != std::string::npos) {
+            jueces.push_back(n);
+        }
+        for (auto it = n->children().rbegin(); it != n->children().rend(); ++it) {
+            pila.push_back(it->get());
+        }
+    }
+    // The start camera frames the first node whose name holds "Juez": only the judge model's.
+    ASSERT_FALSE(jueces.empty());
+    EXPECT_EQ(jueces.front()->name(), "Juez_Largada");
+    for (const engine::Node* n : jueces) {
+        EXPECT_TRUE(n == jueces.front() || jueces.front()->is_ancestor_of(*n)) << n->get_path();
+    }
+    engine::Node* track = raiz.find_child_by_name("TrackPath");
+    std::vector<engine::Node*> enrutadores = track->children_with_prefix("Enrutador_");
+    ASSERT_EQ(enrutadores.size(), 10u);
+    EXPECT_EQ(enrutadores.front()->name(), "Enrutador_Caballo1");
+    for (size_t i = 0; i < enrutadores.size(); ++i) {
+        EXPECT_EQ(enrutadores[i]->name(), "Enrutador_Caballo" + std::to_string(i + 1));
+        for (const auto& c : enrutadores[i]->children()) {
+            if (c->name().rfind("Caballo", 0) == 0) {
+                EXPECT_NE(dynamic_cast<engine::Node3D*>(c.get()), nullptr) << c->get_path();
+            }
+        }
+    }
+    engine::Node* r1 = enrutadores.front();
+    EXPECT_EQ(r1->get_child(0)->name(), "Jockey");
+    for (const char* hijo : {"Camara_PP_1", "Camara_PP_2", "CamaraJugador_LateralD", "SonidoPublico",
+                             "SonidoCascos"}) {
+        EXPECT_NE(r1->find_child_by_name(hijo), nullptr) << hijo;
+    }
+    EXPECT_NE(raiz.get_node_or_null("TrackPath/Aparato_Partida/Gate"), nullptr);
+}
+
+TEST(JuegoCompleto, StartScreenThenTheRaceRuns) {
+    Juego j("carrera");
+    j.arrancar();
+    j.cuadros(2);  // a fresh install switches to the open 800 m and reloads
+    ASSERT_NE(j.pantalla(), nullptr);
+    EXPECT_TRUE(j.app.tree().paused());
+    engine::ui::Button* partida = j.pantalla()->boton_partida.get();
+    ASSERT_NE(partida, nullptr);
+    partida->activate();
+    EXPECT_FALSE(j.app.tree().paused());
+    j.cuadros(30 * 12);  // the countdown, then several seconds of racing
+    engine::Node* gate = j.escena().get_node_or_null("TrackPath/Aparato_Partida/Gate");
+    ASSERT_NE(gate, nullptr);
+    EXPECT_TRUE(gate->get("_largaron").as_bool());
+    auto* gestor = j.app.tree().root().get_node_as<zrv::GestorNivel>("GestorNivel");
+    ASSERT_NE(gestor, nullptr);
+    engine::Node* track = j.escena().find_child_by_name("TrackPath");
+    double jugador = gestor->obtener_recorrido(track->find_child_by_name("Enrutador_Caballo1"));
+    double rival = gestor->obtener_recorrido(track->find_child_by_name("Enrutador_Caballo5"));
+    EXPECT_GT(jugador, 20.0);
+    EXPECT_GT(rival, 20.0);
+}
+
+TEST(JuegoCompleto, WindowShowsTheStartScreenAndTheRace) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    const glm::ivec2 tam{1280, 720};  // the base size the menus lay out for
+    Juego j("ventana", false);
+    auto ventana = std::make_unique<engine::WindowDriver>(j.app);
+    engine::WindowOptions w;
+    w.size = tam;
+    if (!ventana->open(w)) {
+        GTEST_SKIP() << "no GL context: " << ventana->window().error();
+    }
+    j.arrancar();
+    auto dibujar = [&](const std::string& archivo) {
+        engine::GLRenderer* r = ventana->renderer();
+        r->render_frame(j.app.tree(), tam);
+        engine::Image img = engine::capture(engine::main_viewport(j.app.tree()));
+        std::filesystem::create_directories(ZRV_ASSET_BUILD_DIR "/../capturas_juego");
+        img.save_png(ZRV_ASSET_BUILD_DIR "/../capturas_juego/" + archivo);
+        std::set<std::uint32_t> colores;
+        for (int y = 0; y < img.height(); y += 17) {
+            for (int x = 0; x < img.width(); x += 13) {
+                engine::Color c = img.get_pixel(x, y);
+                colores.insert((std::uint32_t(c.r * 31) << 10) | (std::uint32_t(c.g * 31) << 5) |
+                               std::uint32_t(c.b * 31));
+            }
+        }
+        return colores.size();
+    };
+    j.cuadros(2);
+    EXPECT_GT(dibujar("inicio.png"), 20u);
+    j.pantalla()->boton_partida.get()->activate();
+    j.cuadros(30 * 9);
+    EXPECT_GT(dibujar("carrera.png"), 20u);
+    ventana.reset();
+}
