@@ -133,12 +133,16 @@ TEST(NodoGatera, FrontLeavesSwingOpenAfterTheRelease) {
     const std::vector<engine::Transform3D> cerradas = mm->transforms();
     b.driver.step(48);
     ASSERT_TRUE(gate->largaron());
+    mm = gate->puertas();  // the stall-numbering check may have rebuilt the gate meanwhile
+    ASSERT_NE(mm, nullptr);
     EXPECT_TRUE(mm->instance_transform(0).is_equal_approx(cerradas[0]));  // not in the release frame
     b.driver.step(2);  // halfway: 7/8 of 95 degrees
+    mm = gate->puertas();
     const double medio = engine::deg_to_rad(95.0) * 7.0 / 8.0;
     const HojaPuerta& h0 = gate->hojas_delanteras()[0];
     EXPECT_TRUE(mm->instance_transform(0).is_equal_approx(transformacion_hoja(h0, medio), 1e-4f));
     b.driver.step(2);
+    mm = gate->puertas();
     EXPECT_EQ(gate->get("_t_apertura").as_real(), -1.0);
     const double todo = engine::deg_to_rad(95.0);
     for (const HojaPuerta& h : gate->hojas_delanteras()) {
