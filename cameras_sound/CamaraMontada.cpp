@@ -20,6 +20,19 @@ double CamaraMontada::metros_por_camara() const {
     return d->get("metros_por_camara").as_real();
 }
 
+bool CamaraMontada::es_corredor(const engine::Node* router) const {
+    GestorNivel* g = gestor();
+    if (g == nullptr || router == nullptr) {
+        return false;
+    }
+    for (const auto& r : g->_corredores) {
+        if (r.id() == router->id()) {
+            return true;
+        }
+    }
+    return g->_recorrido.has(router->id());
+}
+
 double CamaraMontada::recorrido_de(const engine::Node* router) const {
     GestorNivel* g = gestor();
     return g != nullptr && router != nullptr ? g->obtener_recorrido(router) : 0.0;
@@ -32,7 +45,9 @@ bool CamaraMontada::revisar_activacion(bool panoramica, const engine::Node* rout
     }
     _tengo_giro = false;
     if (panoramica) {
-        viaje.comenzar(gestor() != nullptr, recorrido_de(router), metros_del_viaje,
+        // Metres only measure a trip for a runner the race manager knows; any other router
+        // would hold the camera on its far point for good, so that trip is timed instead.
+        viaje.comenzar(es_corredor(router), recorrido_de(router), metros_del_viaje,
                        metros_por_camara(), parte);
     }
     return true;

@@ -23,6 +23,7 @@ protected:
     GestorNivel* gestor() const;
     double metros_por_camara() const;  // the director's, or -1 without one
     double recorrido_de(const engine::Node* router) const;
+    bool es_corredor(const engine::Node* router) const;
     // Activation check and trip begin; true on the frame the camera became current.
     bool revisar_activacion(bool panoramica, const engine::Node* router, double metros_del_viaje,
                             double parte_acercandose);

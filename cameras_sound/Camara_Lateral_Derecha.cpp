@@ -73,6 +73,7 @@ void Camara_Lateral_Derecha::_process(double delta) {
 
 void Camara_Lateral_Derecha::_unhandled_input(const engine::InputEvent& e) {
     if (!is_current()) {
+        pellizco_.clear();  // fingers held when the cut came must not pinch on return
         return;
     }
     if (auto cambio = pellizco_.feed(e)) {

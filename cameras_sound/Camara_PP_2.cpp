@@ -127,6 +127,7 @@ void Camara_PP_2::_process(double delta) {
 
 void Camara_PP_2::_unhandled_input(const engine::InputEvent& e) {
     if (!is_current()) {
+        pellizco_.clear();  // fingers held when the cut came must not pinch on return
         return;
     }
     if (auto cambio = pellizco_.feed(e)) {

@@ -196,7 +196,12 @@ void SelectorDistancias::_ready() {
         todas.push_back(f);
     }
     const Fila* actual = fila_actual(todas);
-    if (usar_candados && actual != nullptr && bloqueo(clave_distancia(actual->valor, actual->arena))) {
+    // In a challenge the host's distance stands even where it is locked on this machine.
+    engine::Node* desafio = get_node_or_null("/root/DesafioMultijugador");
+    bool en_desafio = desafio != nullptr && desafio->has_property("_rol") &&
+                      desafio->get("_rol").as_int() != 0;
+    if (usar_candados && !en_desafio && actual != nullptr &&
+        bloqueo(clave_distancia(actual->valor, actual->arena))) {
         Fila primera = filas(false).front();
         tree().call_deferred(*this, [this, primera] { cambiar_distancia(primera); });
         return;
@@ -383,6 +388,9 @@ void SelectorDistancias::paso_nivel(int paso) {
     _nivel_elegido = nuevo;
     pintar_nivel();
     _espera_nivel = espera_cambio_nivel;
+    if (GestorNivel* g = gestor()) {
+        _clave_pendiente = g->_clave_distancia();  // the level belongs to this distance
+    }
 }
 
 void SelectorDistancias::aplicar_nivel() {
@@ -391,11 +399,24 @@ void SelectorDistancias::aplicar_nivel() {
         return;
     }
     engine::ConfigFile cfg = leer_progreso().value_or(engine::ConfigFile{});
-    std::string clave = g->_clave_distancia();
+    std::string clave = _clave_pendiente.empty() ? g->_clave_distancia() : _clave_pendiente;
     cfg.set_value(clave, "nivel", _nivel_elegido);
     cfg.set_value(clave, "nivel_alcanzado", _nivel_alcanzado);
     cfg.save(g->ruta_progreso());
+    // Once the race runs, a reload would throw it away: the level is kept for the next one.
+    if (carrera_empezada()) {
+        return;
+    }
     recargar();
+}
+
+bool SelectorDistancias::carrera_empezada() const {
+    if (tree().paused()) {
+        return false;
+    }
+    engine::Node* escena = tree().current_scene();
+    engine::Node* pantalla = escena != nullptr ? escena->find_descendant("PantallaInicio") : nullptr;
+    return pantalla == nullptr || pantalla->is_queued_for_deletion();
 }
 
 void SelectorDistancias::pulsar_borrar() {

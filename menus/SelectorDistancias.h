@@ -66,6 +66,7 @@ public:
     double _espera_nivel = 0.0;
     double _confirmando_borrar = 0.0;
     double _tiempo_mensaje = 0.0;
+    std::string _clave_pendiente;  // distance the pending level was chosen for
 
     explicit SelectorDistancias(std::string name = "SelectorDistancias");
     static void bind_class(engine::ClassInfo<SelectorDistancias>& info);
@@ -107,6 +108,7 @@ private:
     void aplicar_nivel();
     void pulsar_borrar();
     void recargar();
+    bool carrera_empezada() const;
     void tamano(engine::ui::Control& c, int size) const { c.font_size = size; }
     std::shared_ptr<engine::ui::StyleBoxFlat> estilo_nivel(Color borde) const;
     void vestir_boton_nivel(engine::ui::Button& b, Color borde) const;

@@ -114,3 +114,13 @@ TEST_F(Montadas, SideCameraSettlesAtTheMinimumHeightAndIgnoresInputWhenNotCurren
     metros(500, 1);
     EXPECT_NEAR(lateral->_zoom_buscado, 0.88, 1e-9);  // wheel up brings it closer
 }
+
+TEST_F(Montadas, TripOfARouterThatIsNoRunnerIsTimedInSeconds) {
+    build(true);
+    pp2->make_current();
+    for (int i = 0; i < 60 * 8; ++i) {  // no metres are ever written for this router
+        app.tree().frame(1.0 / 60);
+    }
+    EXPECT_FALSE(pp2->viaje.por_metros);
+    EXPECT_NEAR(pp2->viaje.avance, 1.0, 1e-9);
+}

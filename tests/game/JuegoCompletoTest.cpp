@@ -4,6 +4,7 @@
 #include "engine/app/WindowDriver.h"
 #include "engine/core/Application.h"
 #include "engine/core/SceneTree.h"
+#include "engine/input/Input.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Viewport.h"
@@ -173,10 +174,29 @@ TEST(JuegoCompleto, WindowShowsTheStartScreenAndTheRace) {
         }
         return colores.size();
     };
+    // The sequence a player sees, with scripted input: the start screen, the countdown, the race
+    // on two cameras, and the result board after the finish.
     j.cuadros(2);
-    EXPECT_GT(dibujar("inicio.png"), 20u);
+    EXPECT_GT(dibujar("1_inicio.png"), 20u);
     j.pantalla()->boton_partida.get()->activate();
-    j.cuadros(30 * 9);
-    EXPECT_GT(dibujar("carrera.png"), 20u);
+    j.cuadros(30 * 2);
+    EXPECT_GT(dibujar("2_cuenta.png"), 20u);
+    j.cuadros(30 * 7);
+    EXPECT_GT(dibujar("3_carrera.png"), 20u);
+    j.app.input().push_event(engine::InputEvent::key_event('c', true));
+    j.app.input().push_event(engine::InputEvent::key_event('c', false));
+    j.cuadros(30 * 2);
+    EXPECT_GT(dibujar("4_otra_camara.png"), 20u);
+    engine::Node* jockey = j.escena().get_node_or_null("TrackPath/Enrutador_Caballo1/Jockey");
+    ASSERT_NE(jockey, nullptr);
+    for (int i = 0; i < 30 * 90 && !jockey->get("carrera_terminada").as_bool(); ++i) {
+        j.cuadros(1);
+        if (i % 15 == 0) {
+            ventana->renderer()->render_frame(j.app.tree(), tam);  // the photo draws when taken
+        }
+    }
+    EXPECT_TRUE(jockey->get("carrera_terminada").as_bool());
+    j.cuadros(30 * 4);
+    EXPECT_GT(dibujar("5_tablero.png"), 20u);
     ventana.reset();
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/core/Application.h"
+#include "engine/core/ClassInfo.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneTree.h"
 #include "engine/ui/UiSystem.h"

@@ -124,3 +124,45 @@ TEST_F(Selector, HidesOnceTheRaceRuns) {
     frames(2);
     EXPECT_FALSE(selector()->is_visible());
 }
+
+TEST_F(Selector, ALevelChosenJustBeforePartidaIsKeptWithoutThrowingTheRaceAway) {
+    with_progress({{"grama_800", 3}});
+    config->distancia_metros = 800.0;
+    config->distancia_elegida = true;
+    engine::ConfigFile cfg;
+    cfg.load(progreso());
+    cfg.set_value("grama_800", "nivel", 1);
+    cfg.set_value("grama_800", "nivel_alcanzado", 3);
+    cfg.save(progreso());
+    open();
+    selector()->flecha_mas()->activate();
+    tree.current_scene()->get_node_as<zrv::PantallaInicio>("PantallaInicio")->_iniciar_cuenta();
+    frames(60);
+    EXPECT_EQ(cargas, 1);  // the race that started goes on
+    cfg.load(progreso());
+    EXPECT_EQ(cfg.get_value("grama_800", "nivel").as_int(), 2);
+}
+
+namespace {
+
+struct DesafioFalso : engine::Node {
+    int _rol = 2;
+    static void bind_class(engine::ClassInfo<DesafioFalso>& info) {
+        info.tunable("_rol", &DesafioFalso::_rol);
+    }
+};
+
+}  // namespace
+
+TEST_F(Selector, AGuestKeepsTheHostsDistanceEvenWhereItIsLockedHere) {
+    engine::register_class<DesafioFalso, engine::Node>("DesafioFalsoSelector");
+    auto d = std::make_unique<DesafioFalso>();
+    d->set_name("DesafioMultijugador");
+    app.add_singleton(std::move(d));
+    config->distancia_metros = 2293.5;  // 1700m sand: locked without progress
+    config->pista_arena = true;
+    open();
+    frames(2);
+    EXPECT_EQ(cargas, 1);
+    EXPECT_DOUBLE_EQ(config->distancia_metros, 2293.5);
+}
