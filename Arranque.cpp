@@ -12,6 +12,7 @@
 #include "engine/ui/UiSystem.h"
 #include "menus/MenusClasses.h"
 #include "race/ClasesCarrera.h"
+#include "scenery/trackside/ClasesEscenografia.h"
 #include "start_finish/ClasesSalidaMeta.h"
 
 #include <memory>
@@ -29,6 +30,7 @@ void registrar_clases() {
     register_start_finish_classes();
     register_cameras_sound_classes();
     register_menus_classes();
+    register_trackside_classes();
 }
 
 void preparar_aplicacion(engine::Application& app) {

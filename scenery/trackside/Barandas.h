@@ -15,6 +15,8 @@ using MaterialesTubo = std::vector<std::pair<std::string, std::shared_ptr<engine
 
 // The chain-link diamond: threads three pixels wide along both diagonals of a 32² tile.
 std::shared_ptr<engine::Image> imagen_rombo();
+// The square net: one 16² square with threads `grosor` pixels wide on two edges (1 to 7).
+std::shared_ptr<engine::Image> imagen_red(int grosor);
 
 class Barandas : public ConstructorEscenografia {
 public:
@@ -33,6 +35,29 @@ public:
     std::string color_tubo = "f7f7f4";
     std::string color_base_tubo = "c9c9c4";
     bool tubo_sin_sombreado = false;
+    // Three-bar style.
+    int num_barras = 3;
+    double ancho_barra = 0.12;
+    double alto_barra = 0.12;
+    double voladizo_cuello_ganso = 0.85;
+    std::string color_baranda = "f2f2f2";
+    double distancia_entre_postes = 10.0;
+    double grosor_poste = 0.18;
+    int franjas_por_poste = 6;
+    std::string color_franja_a = "f2f2f2";
+    std::string color_franja_b = "bf0d0d";
+    std::string color_cabezal = "0073ff";
+    double alto_cabezal = 0.3;
+    bool baranda_doble = true;
+    bool doble_en_interior = true;
+    bool doble_en_exterior = true;
+    double separacion_doble_interior = 3.0;
+    double separacion_doble_exterior = 3.0;
+    bool poner_malla = true;
+    double altura_malla = 3.0;
+    double caida_malla = 0.3;
+    double tamano_cuadro_malla = 0.9;
+    int grosor_hilo_malla = 4;
 
     static inline const std::vector<std::string> PREFIJOS = {"Baranda_Interior", "Baranda_Exterior",
                                                              "Poste_Interior", "Poste_Exterior"};
@@ -58,6 +83,7 @@ public:
 
 protected:
     void _ready() override { _reconstruir(); }
+    void _barras_triples(const OvaloGlobal& ovalo);
     engine::Vector3 dir_a_local(const engine::Vector3& global_dir) const;
 };
 

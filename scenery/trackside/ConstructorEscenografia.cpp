@@ -5,6 +5,7 @@
 #include "engine/core/SceneTree.h"
 
 #include <cmath>
+#include <sstream>
 
 namespace zrv {
 
@@ -30,11 +31,12 @@ Vector3 OvaloGlobal::lateral(const Vector3& p, const Vector3& q) const {
     return l;
 }
 
-bool ovalo_de(const TrackPath* pista, int muestras, OvaloGlobal& salida) {
+bool ovalo_de(const TrackPath* pista, int muestras, OvaloGlobal& salida, bool solo_activa) {
     if (pista == nullptr) {
         return false;
     }
-    const engine::Curve3D* curva = pista->curva_grama ? pista->curva_grama.get() : pista->curve().get();
+    const engine::Curve3D* curva =
+        pista->curva_grama && !solo_activa ? pista->curva_grama.get() : pista->curve().get();
     if (curva == nullptr || curva->point_count() < 2) {
         return false;
     }
@@ -51,6 +53,21 @@ bool ovalo_de(const TrackPath* pista, int muestras, OvaloGlobal& salida) {
     }
     salida.centro = suma / float(muestras);
     return true;
+}
+
+std::vector<std::string> partir_lista(const std::string& texto) {
+    std::vector<std::string> items;
+    std::stringstream ss(texto);
+    std::string item;
+    while (std::getline(ss, item, ',')) {
+        const size_t a = item.find_first_not_of(" \t");
+        if (a == std::string::npos) {
+            continue;
+        }
+        const size_t b = item.find_last_not_of(" \t");
+        items.push_back(item.substr(a, b - a + 1));
+    }
+    return items;
 }
 
 engine::Color color_hex(const std::string& texto) { return engine::Color::hex(texto); }

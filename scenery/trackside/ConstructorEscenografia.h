@@ -32,7 +32,11 @@ struct OvaloGlobal {
 
 // The turf oval of a track path (curva_grama, else its curve); false when there is none or
 // it has no length. The centre is the mean of `muestras` points at equal distances.
-bool ovalo_de(const TrackPath* pista, int muestras, OvaloGlobal& salida);
+// With `solo_activa` the race's own curve is followed instead (the sand oval on sand races).
+bool ovalo_de(const TrackPath* pista, int muestras, OvaloGlobal& salida, bool solo_activa = false);
+
+// A comma-separated list with blanks trimmed and empty items dropped.
+std::vector<std::string> partir_lista(const std::string& texto);
 
 // A colour tunable written as six hex digits; magenta for text that is not one.
 engine::Color color_hex(const std::string& texto);

@@ -53,7 +53,7 @@ nlohmann::json escena_con_director() {
 
 // Disabled while the glTF importer crashes instancing the generated Caballo_Americano.glb
 // (a mesh index past the mesh list); enable it once the breed models load.
-TEST(EscenaReal, DISABLED_ScriptedRiderFinishesTheRealSceneWithABoardAndSavedProgress) {
+TEST(EscenaReal, ScriptedRiderFinishesTheRealSceneWithABoardAndSavedProgress) {
     const nlohmann::json doc = escena_con_director();
     ASSERT_FALSE(doc.is_discarded());
     engine::register_core_classes();

@@ -2,7 +2,10 @@
 // seam, the stripe switch, and the band staying on the turf oval on sand races.
 #include "BancoEscenografia.h"
 
+#include "scenery/trackside/CamaraPersecusion.h"
 #include "scenery/trackside/PistaGramagd.h"
+
+#include "engine/resources/StandardMaterial3D.h"
 
 #include <gtest/gtest.h>
 
@@ -85,6 +88,29 @@ TEST(PistaGramagd, StripeSwitchesAndTheSandRace) {
     // No grass picture: the band carries no material of its own.
     ASSERT_TRUE(g.set("textura", std::string()));
     EXPECT_EQ(banco.nodo<engine::MeshInstance3D>("PistaGramagd/Superficie").material_override(), nullptr);
+}
+
+TEST(CamaraPersecusion, PlainBandClosesOnTheRaceOval) {
+    BancoEscenografia banco("plain_band");
+    banco.armar = [](engine::Node3D& raiz) {
+        auto c = std::make_unique<CamaraPersecusion>();
+        c->textura = "Pista/Cesped.png";
+        raiz.add_child(std::move(c));
+    };
+    banco.config().pista_arena = true;
+    banco.cargar();
+    const auto& nodo = banco.nodo<engine::MeshInstance3D>("Camara_Persecusion/Superficie");
+    const engine::SurfaceArrays& a = nodo.mesh()->surface(0).arrays;
+    ASSERT_EQ(a.vertex_count(), 2u * 201u);
+    EXPECT_LT(glm::length(a.positions[0] - a.positions[400]), 1e-3f);  // the ring closes
+    EXPECT_NEAR(a.uvs[400].y, 20.0f, 1e-4f);
+    EXPECT_TRUE(a.uv2s.empty());
+    // The sand oval's straight: 137 m from the centre line, not the turf's 318.
+    EXPECT_NEAR(std::abs(a.positions[0].z), 137.0f, 0.5f);
+    auto* mat = dynamic_cast<engine::StandardMaterial3D*>(nodo.material_override().get());
+    ASSERT_NE(mat, nullptr);
+    EXPECT_TRUE(mat->unshaded);
+    EXPECT_EQ(mat->cull_mode, engine::CullMode::Disabled);
 }
 
 }  // namespace

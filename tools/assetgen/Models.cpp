@@ -15,6 +15,7 @@ std::vector<Job> model_jobs() {
     jobs.push_back({"Estribo.glb", write_stirrup});
     jobs.push_back({"Juez.glb", write_judge});
     jobs.push_back({"Pista_Arena.glb", write_sand_track});
+    jobs.push_back({"Suelo.glb", write_ground});
     return jobs;
 }
 

@@ -144,4 +144,40 @@ bool write_sand_track() {
     return write_glb("Pista/Pista_Arena.glb", md);
 }
 
+// The ground of the whole venue: a grass field under the tracks, a few centimetres below them.
+bool write_ground() {
+    Surface s;
+    s.material = "Pasto";
+    const float half = 3000.0f, y = -0.05f;
+    const int n = 8;  // a coarse grid, so per-vertex terms (fog, light) vary across it
+    for (int j = 0; j <= n; ++j) {
+        for (int i = 0; i <= n; ++i) {
+            Vertex v;
+            v.position = {-half + 2 * half * float(i) / n, y, -half + 2 * half * float(j) / n};
+            v.normal = UP;
+            v.uv = {float(i) * 60.0f, float(j) * 60.0f};
+            v.uv2 = {float(i) / n, float(j) / n};
+            v.tangent = glm::vec4(1, 0, 0, 1);
+            s.vertices.push_back(v);
+        }
+    }
+    for (int j = 0; j < n; ++j) {
+        for (int i = 0; i < n; ++i) {
+            uint32_t k = uint32_t(j * (n + 1) + i), r = uint32_t(n + 1);
+            s.indices.insert(s.indices.end(), {k, k + 1, k + r + 1, k, k + r + 1, k + r});
+        }
+    }
+    {
+        const Vertex &a = s.vertices[s.indices[0]], &b = s.vertices[s.indices[1]], &c = s.vertices[s.indices[2]];
+        if (glm::cross(b.position - a.position, c.position - a.position).y < 0)
+            for (size_t t = 0; t + 2 < s.indices.size(); t += 3) std::swap(s.indices[t + 1], s.indices[t + 2]);
+    }
+    compute_tangents(s);
+    ModelDesc md;
+    md.root_name = "Suelo";
+    md.materials = {{"Pasto", hex_color("5a8f3c"), 1.0f}};
+    md.meshes.push_back({"Suelo", {s}, -1, false});
+    return write_glb("Pista/Suelo.glb", md);
+}
+
 }  // namespace assetgen

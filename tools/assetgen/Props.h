@@ -5,5 +5,6 @@ namespace assetgen {
 
 bool write_judge();
 bool write_sand_track();
+bool write_ground();
 
 }  // namespace assetgen
