@@ -13,6 +13,7 @@
 #include "menus/MenusClasses.h"
 #include "race/ClasesCarrera.h"
 #include "scenery/trackside/ClasesEscenografia.h"
+#include "scenery/venue/ClasesVenue.h"
 #include "start_finish/ClasesSalidaMeta.h"
 
 #include <memory>
@@ -31,6 +32,7 @@ void registrar_clases() {
     register_cameras_sound_classes();
     register_menus_classes();
     register_trackside_classes();
+    register_venue_classes();
 }
 
 void preparar_aplicacion(engine::Application& app) {

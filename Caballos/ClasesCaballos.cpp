@@ -1,6 +1,7 @@
 #include "Caballos/ClasesCaballos.h"
 
 #include "Caballos/ArenitaCascos.h"
+#include "Caballos/AsignarTexturas.h"
 #include "Caballos/Caballo.h"
 #include "Caballos/CaballoAjustado.h"
 #include "Caballos/CaballoGalope.h"
@@ -8,7 +9,11 @@
 #include "Caballos/Caballo_Arabe_01.h"
 #include "Caballos/Caballo_CuartoMilla_01.h"
 #include "Caballos/Caballo_Ingles_01.h"
+#include "Caballos/Caballo_final.h"
 #include "Caballos/Estribos.h"
+#include "Caballos/Guardrapas.h"
+#include "Caballos/Jinete_Sentado.h"
+#include "Caballos/Jinete_final.h"
 #include "Caballos/Jockey_Tripo_250926.h"
 #include "Caballos/Pelajes.h"
 #include "Caballos/Riendas.h"
@@ -53,6 +58,11 @@ void register_jinetes_classes() {
     registrar<Riendas, engine::Node3D>("Riendas", "");
     registrar<RiendasCaballos, Riendas>("RiendasCaballos", "Caballos/Riendas");
     registrar<Estribos, engine::Node3D>("Estribos", "Caballos/Estribos");
+    registrar<Guardrapas, engine::Node3D>("Guardrapas", "Caballos/Guardrapas");
+    registrar<AsignarTexturas, engine::Node>("AsignarTexturas", "");
+    registrar<Caballo_final, engine::Node3D>("Caballo_final", "Caballos/Caballo_final");
+    registrar<Jinete_final, engine::Node3D>("Jinete_final", "Caballos/Jinete_final");
+    registrar<Jinete_Sentado, engine::Node3D>("Jinete_Sentado", "Caballos/Jinete_Sentado");
 }
 
 }  // namespace zrv

@@ -9,13 +9,27 @@ std::shared_ptr<engine::JsonDocument> datos_del_modelo(const engine::Node& desde
     if (!desde.is_inside_tree()) {
         return nullptr;
     }
+    auto es_glb = [](const std::string& r) { return r.size() >= 4 && r.compare(r.size() - 4, 4, ".glb") == 0; };
+    engine::ResourceLoader& recursos = desde.tree().resources();
     for (const engine::Node* n = &desde; n != nullptr; n = n->parent()) {
-        const std::string& ruta = n->scene_file_path();
-        if (ruta.size() < 4 || ruta.compare(ruta.size() - 4, 4, ".glb") != 0) {
+        std::string ruta = n->scene_file_path();
+        if (ruta.empty()) {
             continue;
         }
-        const std::string archivo =
-            desde.tree().resources().resolve(ruta.substr(0, ruta.size() - 4) + ".datos.json");
+        if (!es_glb(ruta)) {
+            // A breed scene whose root instances the model file.
+            const std::string archivo = recursos.resolve(ruta);
+            auto escena = archivo.empty() ? nullptr : engine::JsonDocument::load(archivo);
+            if (!escena || !escena->json.is_object() || !escena->json.contains("instance") ||
+                !escena->json["instance"].is_string()) {
+                continue;
+            }
+            ruta = escena->json["instance"].get<std::string>();
+            if (!es_glb(ruta)) {
+                continue;
+            }
+        }
+        const std::string archivo = recursos.resolve(ruta.substr(0, ruta.size() - 4) + ".datos.json");
         if (archivo.empty()) {
             return nullptr;
         }

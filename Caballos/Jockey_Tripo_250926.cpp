@@ -28,7 +28,10 @@ using engine::Vector3;
 namespace {
 
 const char* const PIERNA[4] = {"UpLeg", "Leg", "Foot", "ToeBase"};
-const char* const DEDOS[4] = {"Index", "Middle", "Ring", "Pinky"};
+// Where each side's names start in the humanoid list: 4 leg names, then 19 arm names
+// (Shoulder, Arm, ForeArm, Hand, the four fingers' joints 1 to 3, the thumb's).
+constexpr int IZQ = 6;
+constexpr int DER = 29;
 
 std::vector<std::string> nombres_brazo() {
     std::vector<std::string> v{"Shoulder", "Arm", "ForeArm", "Hand"};
@@ -406,7 +409,14 @@ void Jockey_Tripo_250926::_ready() {
     }
     for (const std::string& h : huesos_humanoides()) {
         _h[h] = hueso_por_nombre(nombres, h);
+        _ih.push_back(_h[h]);
     }
+    _pose_base.assign(n, Basis(1.0f));
+    _con_base.assign(n, 0);
+    _pose_mov.assign(n, Vector3(0.0f));
+    _con_mov.assign(n, 0);
+    _cache.assign(n, Basis(1.0f));
+    _cache_gen.assign(n, 0);
     _listo = true;
     set_process(true);
     set_physics_process(true);
@@ -545,16 +555,15 @@ void Jockey_Tripo_250926::_avanzar_golpe(double delta) {
 // ---- Pose operations -------------------------------------------------------------------------
 
 Basis Jockey_Tripo_250926::_glob(int i) const {
-    auto it = _cache.find(i);
-    if (it != _cache.end()) {
-        return it->second;
+    if (_cache_gen[i] == _gen) {
+        return _cache[i];
     }
-    auto p = _pose_base.find(i);
-    Basis b = _reposo[i].basis * (p != _pose_base.end() ? p->second : Basis(1.0f));
+    Basis b = _con_base[i] ? _reposo[i].basis * _pose_base[i] : _reposo[i].basis;
     if (_padre[i] >= 0) {
         b = _glob(_padre[i]) * b;
     }
     _cache[i] = b;
+    _cache_gen[i] = _gen;
     return b;
 }
 
@@ -566,16 +575,24 @@ void Jockey_Tripo_250926::_fijar(int i, const Basis& b) {
     if (i < 0) {
         return;
     }
+    if (!_con_base[i] && !_con_mov[i]) {
+        _tocados.push_back(i);
+    }
     _pose_base[i] = b;
-    _cache.clear();
+    _con_base[i] = 1;
+    ++_gen;
 }
 
 void Jockey_Tripo_250926::_mover(int i, const Vector3& v) {
     if (i < 0) {
         return;
     }
+    if (!_con_base[i] && !_con_mov[i]) {
+        _tocados.push_back(i);
+    }
     _pose_mov[i] = v;
-    _cache.clear();
+    _con_mov[i] = 1;
+    ++_gen;
 }
 
 void Jockey_Tripo_250926::_centro(int i, const Vector3& angulos) {
@@ -599,11 +616,10 @@ void Jockey_Tripo_250926::_copiar_espejo(int desde, int hasta) {
 }
 
 void Jockey_Tripo_250926::_mezclar(int i, const Basis& objetivo, double cantidad) {
-    auto it = _pose_base.find(i);
-    if (i < 0 || it == _pose_base.end()) {
+    if (i < 0 || !_con_base[i]) {
         return;
     }
-    _fijar(i, mezclar_giros(it->second, objetivo, cantidad));
+    _fijar(i, mezclar_giros(_pose_base[i], objetivo, cantidad));
 }
 
 void Jockey_Tripo_250926::_poner_pie(int i, const Vector3& angulos) {
@@ -636,64 +652,64 @@ void Jockey_Tripo_250926::_posar() {
     engine::Skeleton3D* esq = _esq.get();
     const double f = std::sin(engine::TAU * _t * trancos_por_segundo);
     const double u = std::sin(engine::TAU * _t * trancos_por_segundo + 0.6) * _arreo;
-    _pose_base.clear();
-    _pose_mov.clear();
-    _cache.clear();
+    for (int i : _tocados) {
+        _con_base[i] = 0;
+        _con_mov[i] = 0;
+    }
+    _tocados.clear();
+    ++_gen;
     auto v3 = [](double x, double y, double z) {
         return Vector3(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
     };
 
-    _mover(hueso("Hips"), v3(0, f * rebote_cadera, 0));
-    _centro(hueso("Hips"), v3(0, 0, inclinar_cadera));
-    _centro(hueso("Spine"), v3(0, 0, inclinar_cintura + f * vaiven_cuerpo - u * arreo_cuerpo));
-    _centro(hueso("Spine1"), v3(0, 0, inclinar_pecho_bajo - u * arreo_cuerpo * 0.5));
-    _centro(hueso("Spine2"), v3(0, 0, inclinar_pecho_alto));
-    _centro(hueso("Neck"), v3(0, 0, levantar_cuello - f * vaiven_cuerpo + u * arreo_cuerpo * 1.5));
-    _centro(hueso("Head"), v3(0, 0, levantar_cabeza));
+    _mover(_ih[0], v3(0, f * rebote_cadera, 0));
+    _centro(_ih[0], v3(0, 0, inclinar_cadera));
+    _centro(_ih[1], v3(0, 0, inclinar_cintura + f * vaiven_cuerpo - u * arreo_cuerpo));
+    _centro(_ih[2], v3(0, 0, inclinar_pecho_bajo - u * arreo_cuerpo * 0.5));
+    _centro(_ih[3], v3(0, 0, inclinar_pecho_alto));
+    _centro(_ih[4], v3(0, 0, levantar_cuello - f * vaiven_cuerpo + u * arreo_cuerpo * 1.5));
+    _centro(_ih[5], v3(0, 0, levantar_cabeza));
 
     const double m = muslos_adelante - f * rebote_rodillas * 0.5;
     const double k = doblar_rodillas + f * rebote_rodillas;
     const float L = static_cast<float>(std::max(largo_piernas, 0.3));
     const Basis T = escala({1, L, 1});
     const Basis U = escala({1, 1 / L, 1});
-    _fijar(hueso("LeftUpLeg"), giro_grados(v3(0, -abrir_piernas, m)) * T);
-    _fijar(hueso("LeftLeg"), U * giro_grados(v3(abrir_pantorrillas, 0, k)) * T);
-    _poner_pie(hueso("LeftFoot"), v3(-inclinar_pies, girar_pies, 0));
+    _fijar(_ih[IZQ + 0], giro_grados(v3(0, -abrir_piernas, m)) * T);
+    _fijar(_ih[IZQ + 1], U * giro_grados(v3(abrir_pantorrillas, 0, k)) * T);
+    _poner_pie(_ih[IZQ + 2], v3(-inclinar_pies, girar_pies, 0));
 
     const double a = brazos_adelante + f * empuje_brazos - u * arreo_brazos;
     const double e = doblar_codos - f * empuje_brazos * 0.5 + u * arreo_codos;
-    _fijar(hueso("RightArm"), giro_grados(v3(-juntar_manos, 0, a)));
-    _fijar(hueso("RightForeArm"), giro_grados(v3(0, 0, e)));
-    for (const char* dedo : DEDOS) {
-        for (int j = 1; j <= 3; ++j) {
-            _fijar(hueso(std::string("RightHand") + dedo + std::to_string(j)), giro_grados(v3(cerrar_manos, 0, 0)));
-        }
+    _fijar(_ih[DER + 5], giro_grados(v3(-juntar_manos, 0, a)));
+    _fijar(_ih[DER + 6], giro_grados(v3(0, 0, e)));
+    const Basis dedos_der = giro_grados(v3(cerrar_manos, 0, 0));
+    for (int d = 0; d < 12; ++d) {  // index, middle, ring and little finger, joints 1 to 3
+        _fijar(_ih[DER + 8 + d], dedos_der);
     }
 
     if (simetria) {
-        for (const char* p : PIERNA) {
-            _copiar_espejo(hueso(std::string("Left") + p), hueso(std::string("Right") + p));
+        for (int k = 0; k < 4; ++k) {
+            _copiar_espejo(_ih[IZQ + k], _ih[DER + k]);
         }
-        for (const std::string& b : nombres_brazo()) {
-            _copiar_espejo(hueso("Right" + b), hueso("Left" + b));
+        for (int k = 4; k < 23; ++k) {
+            _copiar_espejo(_ih[DER + k], _ih[IZQ + k]);
         }
     } else {
-        _fijar(hueso("RightUpLeg"), giro_grados(v3(0, abrir_piernas, m)) * T);
-        _fijar(hueso("RightLeg"), U * giro_grados(v3(-abrir_pantorrillas, 0, k)) * T);
-        _poner_pie(hueso("RightFoot"), v3(-inclinar_pies, -girar_pies, 0));
-        _fijar(hueso("LeftArm"), giro_grados(v3(juntar_manos, 0, a)));
-        _fijar(hueso("LeftForeArm"), giro_grados(v3(0, 0, e)));
-        for (const char* dedo : DEDOS) {
-            for (int j = 1; j <= 3; ++j) {
-                _fijar(hueso(std::string("LeftHand") + dedo + std::to_string(j)),
-                       giro_grados(v3(-cerrar_manos, 0, 0)));
-            }
+        _fijar(_ih[DER + 0], giro_grados(v3(0, abrir_piernas, m)) * T);
+        _fijar(_ih[DER + 1], U * giro_grados(v3(-abrir_pantorrillas, 0, k)) * T);
+        _poner_pie(_ih[DER + 2], v3(-inclinar_pies, -girar_pies, 0));
+        _fijar(_ih[IZQ + 5], giro_grados(v3(juntar_manos, 0, a)));
+        _fijar(_ih[IZQ + 6], giro_grados(v3(0, 0, e)));
+        const Basis dedos_izq = giro_grados(v3(-cerrar_manos, 0, 0));
+        for (int d = 0; d < 12; ++d) {
+            _fijar(_ih[IZQ + 8 + d], dedos_izq);
         }
     }
 
     if (_p >= 0.0) {
         const PesosGolpe g = pesos_golpe(_p, latigo_subida, latigo_bajada);
-        const int brazo = hueso("RightArm"), codo = hueso("RightForeArm");
+        const int brazo = _ih[DER + 5], codo = _ih[DER + 6];
         _mezclar(brazo, giro_grados(latigo_arriba_brazo), g.arriba);
         _mezclar(codo, giro_grados(latigo_arriba_codo), g.arriba);
         _mezclar(brazo, giro_grados(latigo_medio_brazo), g.medio);
@@ -706,20 +722,15 @@ void Jockey_Tripo_250926::_posar() {
             eje[std::clamp(latigo_muneca_eje, 0, 2)] = 1.0f;
             const double angulo = engine::deg_to_rad(latigo_muneca) * (_muneca > 0 ? 1.0 : -1.0);
             const Basis giro = engine::basis_rotation(eje, static_cast<float>(angulo));
-            _fijar(hueso("RightHand"), mezclar_giros(Basis(1.0f), giro, std::abs(_muneca)));
+            _fijar(_ih[DER + 7], mezclar_giros(Basis(1.0f), giro, std::abs(_muneca)));
         }
     } else {
         _muneca = 0.0;
     }
 
-    for (const auto& [i, b] : _pose_base) {
-        auto mov = _pose_mov.find(i);
-        esq->set_bone_pose(i, Transform3D{b, mov != _pose_mov.end() ? mov->second : Vector3(0.0f)});
-    }
-    for (const auto& [i, v] : _pose_mov) {
-        if (_pose_base.find(i) == _pose_base.end()) {
-            esq->set_bone_pose(i, Transform3D{Basis(1.0f), v});
-        }
+    for (int i : _tocados) {
+        esq->set_bone_pose(i, Transform3D{_con_base[i] ? _pose_base[i] : Basis(1.0f),
+                                          _con_mov[i] ? _pose_mov[i] : Vector3(0.0f)});
     }
 }
 

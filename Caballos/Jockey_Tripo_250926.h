@@ -198,13 +198,19 @@ private:
     bool _listo = false;
     engine::Ref<engine::Skeleton3D> _esq;
     std::map<std::string, int> _h;
+    std::vector<int> _ih;  // bone index per humanoid name, in the order of huesos_humanoides()
     std::vector<engine::Transform3D> _reposo;
     std::vector<int> _padre;
     std::vector<engine::Basis> _orient_reposo;
-    // Per-frame maps
-    std::map<int, engine::Basis> _pose_base;
-    std::map<int, engine::Vector3> _pose_mov;
-    mutable std::map<int, engine::Basis> _cache;
+    // Per-frame maps, as flat arrays over the bones (a frame touches few of them)
+    std::vector<engine::Basis> _pose_base;
+    std::vector<char> _con_base;
+    std::vector<engine::Vector3> _pose_mov;
+    std::vector<char> _con_mov;
+    std::vector<int> _tocados;
+    mutable std::vector<engine::Basis> _cache;
+    mutable std::vector<uint32_t> _cache_gen;
+    mutable uint32_t _gen = 1;
     // Whip and urging
     double _reloj_latigo = 0.0;
     double _intervalo = 6.0;

@@ -265,31 +265,29 @@ const RazaRiendas* Riendas::_raza_del_modelo(const engine::Skeleton3D& esq) {
     if (!doc || !doc->json.is_object() || !doc->json.contains("riendas")) {
         return nullptr;
     }
-    const std::string raza = doc->json.value("raza", "");
-    if (!caballo.empty() && caballo != raza) {
-        return nullptr;
-    }
-    {
-        try {
-            const auto& j = doc->json["riendas"];
-            RazaRiendas r;
-            r.cabeza = j.at("cabeza").get<std::string>();
-            r.argolla = v3_json(j.at("argolla"));
-            if (j.contains("argolla_der")) {
-                r.argolla_der = v3_json(j["argolla_der"]);
-            }
-            r.cuello = j.at("cuello").get<std::vector<std::string>>();
-            for (const auto& p : j.at("puntos_cabeza")) {
-                r.puntos_cabeza.push_back(v3_json(p));
-            }
-            for (const auto& e : j.at("elipses")) {
-                r.elipses.push_back(v3_json(e));
-            }
-            _raza_modelo = r;
-            return &*_raza_modelo;
-        } catch (const std::exception&) {
-            return nullptr;  // a broken data file falls back to the built-in table
+    try {
+        const std::string raza = doc->json.value("raza", "");
+        if (!caballo.empty() && caballo != raza) {
+            return nullptr;
         }
+        const auto& j = doc->json["riendas"];
+        RazaRiendas r;
+        r.cabeza = j.at("cabeza").get<std::string>();
+        r.argolla = v3_json(j.at("argolla"));
+        if (j.contains("argolla_der")) {
+            r.argolla_der = v3_json(j["argolla_der"]);
+        }
+        r.cuello = j.at("cuello").get<std::vector<std::string>>();
+        for (const auto& p : j.at("puntos_cabeza")) {
+            r.puntos_cabeza.push_back(v3_json(p));
+        }
+        for (const auto& e : j.at("elipses")) {
+            r.elipses.push_back(v3_json(e));
+        }
+        _raza_modelo = r;
+        return &*_raza_modelo;
+    } catch (const std::exception&) {
+        return nullptr;  // a broken data file falls back to the built-in table
     }
 }
 
@@ -420,7 +418,6 @@ void Riendas::_actualizar(double delta) {
     auto* jinete = dynamic_cast<engine::Node3D*>(parent());
     engine::Skeleton3D* caballo_esq = _esq_caballo.get();
     engine::Skeleton3D* jin = _esq_jinete.get();
-    engine::BoneAttachment3D* enganche = _enganche.get();
     if (jinete == nullptr) {
         _construido = false;
         return;
@@ -432,7 +429,6 @@ void Riendas::_actualizar(double delta) {
     const float global = std::max(engine::basis_scale(jinete->global_transform().basis).x, 0.0001f);
     const float a = static_cast<float>(separar_del_cuello / 100.0) / global;
     _c = engine::normalized_or_zero(jinete->transform().affine_inverse().basis[2]);
-    (void)enganche;
     const Transform3D cabeza = caballo_esq->get_bone_global_pose(_cabeza);
 
     const engine::Variant latigo = jinete->get("_latigo_activo");

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <string>
 #include <vector>
 
 namespace bench {
@@ -44,11 +45,20 @@ void set_budget(const std::string& name, double ns) { budgets()[name] = ns; }
 }  // namespace bench
 
 int main(int argc, char** argv) {
+    // `zrv_bench race` (or director, caballos, ui, tree, render) runs one area's benchmarks.
+    static const std::map<std::string, std::string> areas = {
+        {"race", "Race"},   {"director", "Director"}, {"caballos", "Horse|Breeds"},
+        {"ui", "Ui"},       {"tree", "Tree|PathLookup"}, {"render", "Render"}};
+    static std::string filtro;
     bool check = false;
     std::vector<char*> args;
     for (int i = 0; i < argc; ++i) {
+        auto area = i > 0 ? areas.find(argv[i]) : areas.end();
         if (std::strcmp(argv[i], "--budgets") == 0) {
             check = true;
+        } else if (area != areas.end()) {
+            filtro = "--benchmark_filter=" + area->second;
+            args.push_back(filtro.data());
         } else {
             args.push_back(argv[i]);
         }

@@ -12,6 +12,7 @@
 #include "engine/scene3d/PathFollow3D.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -37,9 +38,17 @@ struct AppJinete {
             app->tree().frame(dt);
         }
     }
+    // Makes `raiz` the tree's current scene (the saddle cloths and the silks registry use it).
+    engine::Node& escena(const std::string& nombre = "Carrera") {
+        tree().set_scene_factory([nombre](const std::string&) { return std::make_unique<engine::Node>(nombre); });
+        tree().change_scene("prueba");
+        tree().load_pending_scene();
+        return *tree().current_scene();
+    }
     // The generated rider model turned into a rider of class T, under `padre`.
     template <class T>
-    T& jinete(engine::Node& padre, const std::string& nombre = "Jinete") {
+    T& jinete(engine::Node& padre, const std::string& nombre = "Jinete",
+              const std::function<void(T&)>& antes = {}) {
         std::unique_ptr<engine::Node> modelo = app->resources().instance("Caballos/Modelos/Jinete.glb");
         auto nuevo = std::make_unique<T>(nombre);
         if (modelo) {
@@ -47,11 +56,15 @@ struct AppJinete {
                 nuevo->add_child_node(modelo->remove_child(*modelo->get_child(0)));
             }
         }
+        if (antes) {
+            antes(*nuevo);
+        }
         return padre.add_child(std::move(nuevo));
     }
     // A breed scene under a straight path's router named `enrutador`; returns the horse root.
-    engine::Node* caballo(const std::string& escena, const std::string& enrutador = "Enrutador_Caballo2") {
-        engine::Node& raiz = tree().root();
+    engine::Node* caballo(const std::string& escena, const std::string& enrutador = "Enrutador_Caballo2",
+                          engine::Node* dentro = nullptr) {
+        engine::Node& raiz = dentro != nullptr ? *dentro : tree().root();
         auto& camino = raiz.add_child(std::make_unique<engine::Path3D>("TrackPath"));
         auto curva = std::make_shared<engine::Curve3D>();
         curva->add_point({0, 0, 0});

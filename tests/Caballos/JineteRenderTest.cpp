@@ -2,6 +2,7 @@
 #include "JineteEscena.h"
 
 #include "Caballos/CaballoGalope.h"
+#include "Caballos/Guardrapas.h"
 #include "Caballos/Jockey_Tripo_250926.h"
 #include "Caballos/JineteLogica.h"
 
@@ -16,6 +17,7 @@
 #include "engine/scene3d/DirectionalLight3D.h"
 #include "engine/scene3d/MeshInstance3D.h"
 #include "engine/scene3d/WorldEnvironment.h"
+#include "engine/ui/UiSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -46,13 +48,19 @@ TEST(JineteRender, DressedRiderOnAGallopingHorse) {
     if (!ventana.open(w)) {
         GTEST_SKIP() << "no GL context: " << ventana.window().error();
     }
+    engine::ui::UiSystem::install(a.tree());  // lays out the stall numbers
     luz_y_fondo(a.tree().root());
     auto& suelo = a.tree().root().add_child(std::make_unique<engine::MeshInstance3D>("Suelo"));
     suelo.set_mesh(engine::primitives::plane({60, 600}));
     suelo.set_material_override(engine::StandardMaterial3D::create(engine::Color(0.3f, 0.55f, 0.25f)));
     suelo.set_position({0, 0, -250});
-    engine::Node* caballo = a.caballo("Caballos/Caballo_Ingles");
+    engine::Node& escena = a.escena();
+    engine::Node* caballo = a.caballo("Caballos/Caballo_Ingles", "Enrutador_Caballo7", &escena);
     ASSERT_NE(caballo, nullptr);
+    auto& guardrapas = escena.add_child(std::make_unique<Guardrapas>());
+    guardrapas.juegos_al_azar = false;
+    guardrapas.colores = {"1f2f5a"};
+    guardrapas.mostrar_diagnostico = false;
     auto* enrutador = dynamic_cast<engine::PathFollow3D*>(caballo->parent());
     auto* jinete = caballo->find_descendant_of_type<Jockey_Tripo_250926>();
     ASSERT_NE(jinete, nullptr);
@@ -68,6 +76,7 @@ TEST(JineteRender, DressedRiderOnAGallopingHorse) {
         ventana.step();
     }
     EXPECT_TRUE(jinete->_vestido);
+    EXPECT_NE(caballo->find_descendant("Guardrapa"), nullptr);
     const engine::Image foto = engine::capture(engine::main_viewport(a.tree()));
     ASSERT_EQ(foto.width(), 480);
     EXPECT_TRUE(foto.save_png(carpeta_fotos() + "/jinete_galope.png"));

@@ -41,7 +41,7 @@ bool write_judge() {
     suit.capsule({-0.2f, 1.42f, 0}, {-0.24f, 0.98f, 0.02f}, 0.055f, 0.045f, 0.04f, 1);
     suit.capsule({0, 1.5f, 0}, {0, 1.56f, 0}, 0.05f, 0.05f, 0.03f, 3);
     suit.ellipsoid({0, 1.65f, 0}, {0.09f, 0.11f, 0.1f}, glm::mat3(1.0f), 0.03f, 3);
-    Surface all = polygonize(suit, 0.02f);
+    Surface all = polygonize(suit, 0.03f);
     Surface traje, cara;
     traje.material = "Juez_Traje", cara.material = "Juez_Piel";
     for (size_t t = 0; t + 2 < all.indices.size(); t += 3) {

@@ -132,7 +132,7 @@ namespace {
 std::vector<Surface> build_rider_surfaces() {
     Rig rig = rider_rig();
     Shape shape = rider_shape();
-    Surface all = polygonize(shape, 0.0065f);
+    Surface all = polygonize(shape, 0.016f);  // a rider rides on each of ten horses
     // One surface per body region, by the nearest shape part of each triangle.
     Surface parts[8];
     std::vector<int> remap[8];
