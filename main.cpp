@@ -55,6 +55,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     engine::WindowDriver window(app);
+    // The settings window switches the picture quality through it; main owns it.
+    app.tree().set_service<engine::WindowDriver>(
+        std::shared_ptr<engine::WindowDriver>(&window, [](engine::WindowDriver*) {}));
     engine::WindowOptions window_options;
     window_options.vsync = true;
     if (!window.open(window_options)) {

@@ -372,6 +372,7 @@ void Riendas::_construir() {
     auto nodo = std::make_unique<engine::MultiMeshInstance3D>("RiendasMalla");
     nodo->multimesh = _mm;
     nodo->set_material_override(_material);
+    nodo->hide();  // its boxes sit at the origin until the first layout places them
     _nodo = engine::Ref<engine::MultiMeshInstance3D>(&add_child(std::move(nodo)));
     _construido = true;
     _mensaje("listas");
@@ -415,6 +416,9 @@ void Riendas::_process(double delta) {
 }
 
 void Riendas::_actualizar(double delta) {
+    if (engine::MultiMeshInstance3D* n = _nodo.get()) {
+        n->show();
+    }
     auto* jinete = dynamic_cast<engine::Node3D*>(parent());
     engine::Skeleton3D* caballo_esq = _esq_caballo.get();
     engine::Skeleton3D* jin = _esq_jinete.get();

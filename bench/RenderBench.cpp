@@ -110,21 +110,25 @@ void BM_RenderFourBreedsWithRiders(benchmark::State& state) {
     sol.set_rotation_degrees({-45, 60, 0});
     const char* razas[] = {"Caballos/Caballo_Americano_Completo", "Caballo_Arabe_Completo",
                            "Caballos/Caballo_CuartoMilla", "Caballos/Caballo_Ingles"};
-    float x = -4.5f;
+    float z = -4.5f;  // side by side along their own length, seen from their right
     for (const char* r : razas) {
         std::unique_ptr<engine::Node> modelo = e.app->resources().instance(r);
         if (auto* m = dynamic_cast<engine::Node3D*>(modelo.get())) {
-            m->set_position({x, 0, 0});
+            m->set_position({0, 0, z});
             m->set_process_mode(engine::ProcessMode::Disabled);  // the rest pose, unanimated
+            // The reins are laid out by their own update, which a rest pose never runs.
+            if (auto* riendas = dynamic_cast<engine::Node3D*>(m->find_descendant("Riendas"))) {
+                riendas->hide();
+            }
         }
         if (modelo) {
             raiz->add_child_node(std::move(modelo));
         }
-        x += 3.0f;
+        z += 3.0f;
     }
     auto& camara = raiz->add_child(std::make_unique<engine::Camera3D>("Camara"));
     camara.fov = 40.0f;
-    camara.look_at_from_position({0, 1.6f, 14.0f}, {0, 1.3f, 0});
+    camara.look_at_from_position({14.0f, 1.6f, 0}, {0, 1.3f, 0});
     tree.root().add_child_node(std::move(raiz));
     camara.make_current();
     e.dibujar();

@@ -415,7 +415,7 @@ Surface saddle_surface() {
     s.ellipsoid({-0.16f, 0.06f, 0}, {0.05f, 0.05f, 0.13f}, glm::mat3(1.0f), 0.04f);
     s.ellipsoid({0.19f, 0.06f, 0}, {0.04f, 0.06f, 0.1f}, glm::mat3(1.0f), 0.04f);
     for (float z : {-0.21f, 0.21f}) s.ellipsoid({0.02f, -0.12f, z}, {0.18f, 0.16f, 0.025f}, glm::mat3(1.0f), 0.05f);
-    Surface out = polygonize(s, 0.035f);  // coarse: ten saddles share the frame budget
+    Surface out = polygonize(s, 0.02f);  // coarser than the body would break its thin flaps
     out.material = "Silla_Americano_Cuero";
     for (Vertex& v : out.vertices) v.uv = {v.position.x + 0.5f, 0.5f - v.position.y}, v.uv2 = v.uv;
     compute_tangents(out);
