@@ -47,8 +47,9 @@ void set_budget(const std::string& name, double ns) { budgets()[name] = ns; }
 int main(int argc, char** argv) {
     // `zrv_bench race` (or director, caballos, ui, tree, render) runs one area's benchmarks.
     static const std::map<std::string, std::string> areas = {
-        {"race", "Race"},   {"director", "Director"}, {"caballos", "Horse|Breeds"},
-        {"ui", "Ui"},       {"tree", "Tree|PathLookup"}, {"render", "Render"}};
+        {"race", "FrameOfRaceCore|WholeRace"}, {"director", "Director"},
+        {"caballos", "GallopingHorses|FourBreeds"}, {"ui", "Ui"},
+        {"tree", "RaceSizedTree|PathLookup"},    {"render", "Render"}};
     static std::string filtro;
     bool check = false;
     std::vector<char*> args;
