@@ -1,5 +1,7 @@
 #include "engine/ui/UiSystem.h"
 
+#include "engine/app/WindowDriver.h"
+
 #include "engine/core/SceneTree.h"
 #include "engine/ui/CanvasItem.h"
 #include "engine/ui/CanvasLayer.h"
@@ -124,6 +126,14 @@ UiSystem& UiSystem::install(SceneTree& tree) {
         const double now = raw->tree_.time();
         advance_canvas_time(now - raw->last_time_);
         raw->last_time_ = now;
+        // In a window, the UI follows its visible size and takes pointer positions in UI units,
+        // whatever the stretch mode; this runs before the frame's events are dispatched.
+        if (const WindowDriver* w = raw->tree_.service<WindowDriver>()) {
+            const glm::vec2 visible = w->visible_size();
+            raw->set_visible_size({visible.x, visible.y});
+            const float k = w->ui_scale() > 0.0f ? 1.0f / w->ui_scale() : 1.0f;
+            raw->set_input_transform(Transform2D::scaling({k, k}));
+        }
     });
     return *raw;
 }

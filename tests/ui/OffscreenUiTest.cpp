@@ -89,3 +89,34 @@ TEST(OffscreenUi, PanelOutlinedLabelAndPressedButton) {
 }
 
 }  // namespace
+
+// A window smaller than the base size shows the UI scaled down; a click lands on the control
+// drawn under it, not on the one at the same number of UI units.
+TEST(OffscreenUi, PointerPositionsFollowTheStretchedWindow) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    ApplicationOptions o;
+    o.user_dir = (std::filesystem::temp_directory_path() / "zrv_ui_stretch").string();
+    o.manual_clock = true;
+    Application app(o);
+    UiSystem::install(app.tree());
+    auto driver = std::make_unique<WindowDriver>(app);
+    WindowOptions w;
+    w.size = {640, 360};
+    if (!driver->open(w)) {
+        GTEST_SKIP() << "no GL context";
+    }
+    driver->set_stretch(StretchMode::Viewport, {1280, 720});
+    app.tree().set_service<WindowDriver>(std::shared_ptr<WindowDriver>(driver.get(), [](WindowDriver*) {}));
+    auto& layer = app.tree().root().add_child(std::make_unique<CanvasLayer>("Capa"));
+    auto& b = layer.add_child(std::make_unique<Button>("B", "OK"));
+    b.set_position({600, 340});
+    b.set_size({80, 40});
+    int pressed = 0;
+    b.pressed.connect(b, [&] { ++pressed; });
+    app.tree().frame(1.0 / 60);
+    app.input().push_event(InputEvent::mouse_button(mouse::Left, true, {320, 180}));
+    app.input().push_event(InputEvent::mouse_button(mouse::Left, false, {320, 180}));
+    app.tree().frame(1.0 / 60);
+    EXPECT_EQ(pressed, 1);
+    driver.reset();
+}
