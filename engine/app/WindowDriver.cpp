@@ -1,6 +1,7 @@
 #include "engine/app/WindowDriver.h"
 
-#include "engine/app/Haptics.h"
+#include "engine/app/SdlHaptics.h"
+#include "engine/os/OS.h"
 #include "engine/core/Application.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/gl/GLRenderer.h"
@@ -70,7 +71,7 @@ bool WindowDriver::open(const WindowOptions& options) {
     renderer_ = std::make_shared<GLRenderer>();
     app_.tree().set_service<Renderer>(std::static_pointer_cast<Renderer>(renderer_));
     haptics_ = std::make_shared<SdlHaptics>();
-    app_.tree().set_service<Haptics>(std::static_pointer_cast<Haptics>(haptics_));
+    OS::of(app_.tree()).set_haptics(haptics_);
     app_.input().set_touch_screen(SDL_GetNumTouchDevices() > 0);
     return true;
 }

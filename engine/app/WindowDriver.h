@@ -1,7 +1,7 @@
 // Runs an application's frames in a window: events into the tree's input, the tree's frame,
 // then the renderer draws every view and the window shows the main one. The frame-rate cap
 // (0 = none) sleeps off what is left of each frame. Registers the GL renderer as the tree's
-// Renderer service and SdlHaptics as its Haptics service, and sets the input's touch-screen
+// Renderer service, hands SdlHaptics to the OS layer as its haptics, and sets the input's touch-screen
 // flag from the devices SDL sees.
 // Stretch modes, both with aspect "expand" (the base size widened along the window's longer
 // side gives the visible size in UI units):
