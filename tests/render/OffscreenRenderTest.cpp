@@ -8,6 +8,7 @@
 #include "engine/render/SubViewport.h"
 #include "engine/render/TextMeshProvider.h"
 #include "engine/render/gl/GLRenderer.h"
+#include "engine/resources/MultiMesh.h"
 #include "engine/resources/PrimitiveMeshes.h"
 #include "engine/resources/ShaderMaterial.h"
 #include "engine/resources/StandardMaterial3D.h"
@@ -16,6 +17,7 @@
 #include "engine/scene3d/DirectionalLight3D.h"
 #include "engine/scene3d/Label3D.h"
 #include "engine/scene3d/MeshInstance3D.h"
+#include "engine/scene3d/MultiMeshInstance3D.h"
 #include "engine/scene3d/Skeleton3D.h"
 #include "engine/scene3d/WorldEnvironment.h"
 
@@ -175,6 +177,96 @@ TEST_F(Offscreen, SkinnedMeshFollowsItsBone) {
     const Vector2 p =
         app->tree().root().get_node_as<Camera3D>("Cam")->project_to_pixels({1.5f, 0.1f, 0}, SIZE);
     expect_rgb(img, int(p.x), int(p.y), Color(0, 1, 0));
+}
+
+TEST_F(Offscreen, SkinnedMeshIsCulledByItsPoseNotItsBindBox) {
+    // Bound far outside the view, posed into it: drawn. Posed away again: skipped.
+    auto& sk = add<Skeleton3D>("Skeleton3D");
+    const int b = sk.add_bone("b");
+    SurfaceTool st;
+    st.begin();
+    st.set_bones({0, 0, 0, 0});
+    st.set_weights({1, 0, 0, 0});
+    st.add_triangle({99.5f, 0.5f, 0}, {100.5f, 0.5f, 0}, {100, -0.5f, 0});
+    auto& mi = sk.add_child(std::make_unique<MeshInstance3D>("Tri"));
+    mi.set_mesh(st.commit());
+    auto mat = StandardMaterial3D::create(Color(0, 1, 0));
+    mat->unshaded = true;
+    mi.set_material_override(mat);
+    mi.set_skin(std::make_shared<Skin>());
+    mi.skin()->add_bind(b, "b", {});
+    camera({0, 0, 4}, {0, 0, 0});
+    sk.set_bone_pose(b, {Basis(1.0f), {-100, 0, 0}});
+    Image img = frame();
+    expect_rgb(img, 32, 32, Color(0, 1, 0));
+    EXPECT_EQ(app->tree().service<Renderer>()->stats().triangles, 1u);
+    sk.set_bone_pose(b, {Basis(1.0f), {0, 0, 0}});
+    img = frame();
+    expect_rgb(img, 32, 32, Color(0, 0, 0));
+    EXPECT_EQ(app->tree().service<Renderer>()->stats().triangles, 0u);
+    EXPECT_GE(app->tree().service<Renderer>()->stats().culled, 1u);
+}
+
+TEST_F(Offscreen, MultiMeshDrawsOnlyTheInstancesInView) {
+    auto mm = std::make_shared<MultiMesh>();
+    mm->mesh = primitives::box({0.5f, 0.5f, 0.5f});
+    mm->set_instance_count(3);
+    mm->set_instance_transform(0, {Basis(1.0f), {0, 0, 0}});
+    mm->set_instance_transform(1, {Basis(1.0f), {0, 0, 40}});    // behind the camera
+    mm->set_instance_transform(2, {Basis(1.0f), {300, 0, 0}});  // far off to the side
+    auto& node = add<MultiMeshInstance3D>("Bushes");
+    node.multimesh = mm;
+    auto mat = StandardMaterial3D::create(Color(0, 0, 1));
+    mat->unshaded = true;
+    node.set_material_override(mat);
+    camera({0, 0, 4}, {0, 0, 0});
+    const Image img = frame();
+    expect_rgb(img, 32, 32, Color(0, 0, 1));
+    EXPECT_EQ(app->tree().service<Renderer>()->stats().triangles,
+              mm->mesh->triangle_count());
+}
+
+TEST_F(Offscreen, AMergedMeshSpanningTheVenueDrawsOnlyThePiecesInView) {
+    // A 1 km rail along x, seen from its start: most of it lies behind the camera.
+    SurfaceArrays rail;
+    rail.primitive = PrimitiveType::TriangleStrip;
+    for (int i = 0; i <= 500; ++i) {
+        rail.positions.emplace_back(float(i) * 2.0f - 500.0f, -0.5f, 0.0f);
+        rail.positions.emplace_back(float(i) * 2.0f - 500.0f, 0.5f, 0.0f);
+    }
+    auto mesh = std::make_shared<ArrayMesh>();
+    mesh->add_surface(std::move(rail));
+    auto& mi = add<MeshInstance3D>("Rail");
+    mi.set_mesh(mesh);
+    auto mat = StandardMaterial3D::create(Color(1, 0, 1));
+    mat->unshaded = true;
+    mat->cull_mode = CullMode::Disabled;
+    mi.set_material_override(mat);
+    mi.static_merge = true;
+    camera({0, 0, 6}, {0, 0, 0});
+    const Image img = frame();
+    expect_rgb(img, 32, 32, Color(1, 0, 1));
+    const uint64_t drawn = app->tree().service<Renderer>()->stats().triangles;
+    EXPECT_GT(drawn, 0u);
+    EXPECT_LT(drawn * 4, mesh->triangle_count());
+}
+
+TEST_F(Offscreen, ADetailedMeshFarAwayDrawsACoarserCopy) {
+    auto& ball = add<MeshInstance3D>("Ball");
+    ball.set_mesh(primitives::sphere(0.5, 64, 32));
+    auto mat = StandardMaterial3D::create(Color(1, 1, 1));
+    mat->unshaded = true;
+    ball.set_material_override(mat);
+    auto& cam = camera({0, 0, 0.9f}, {0, 0, 0});  // fills the view
+    Image img = frame();
+    const uint64_t full = ball.mesh()->triangle_count();
+    EXPECT_EQ(app->tree().service<Renderer>()->stats().triangles, full);
+    cam.look_at_from_position({0, 0, 10}, {0, 0, 0});  // a few pixels wide
+    img = frame();
+    const uint64_t far = app->tree().service<Renderer>()->stats().triangles;
+    EXPECT_GT(far, 0u);
+    EXPECT_LT(far * 4, full);
+    expect_rgb(img, 32, 32, Color(1, 1, 1));
 }
 
 TEST_F(Offscreen, StaticMeshesSharingAMaterialMergeAndFollowVisibility) {

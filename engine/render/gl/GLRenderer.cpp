@@ -7,6 +7,7 @@
 #include "engine/render/TextMeshProvider.h"
 #include "engine/render/gl/GLShaders.h"
 #include "engine/ui/CanvasMaterial.h"
+#include "engine/resources/MeshChunks.h"
 #include "engine/resources/MultiMesh.h"
 #include "engine/resources/ShaderMaterial.h"
 #include "engine/resources/StandardMaterial3D.h"
@@ -140,6 +141,8 @@ struct DrawItem {
     float depth = 0.0f;  // view distance, for sorting
     bool transparent = false;
     bool cast_shadow = true;
+    bool has_box = false;  // world box, for culling against the light
+    AABB box;
 };
 
 struct Frustum {
@@ -289,15 +292,63 @@ struct GLRenderer::Impl {
 
     // Static meshes merged per (world, material, shadow switch, 64 m cell), rebuilt when a
     // member's transform, visibility or mesh changes.
+    struct MergeChunk {
+        std::shared_ptr<ArrayMesh> mesh;
+        AABB box;
+    };
+    // A member spanning many cells (a rail round the oval) is cut into per-cell chunks, each
+    // culled on its own.
     struct MergeGroup {
         uint64_t signature = 0;
-        std::shared_ptr<ArrayMesh> mesh;
+        std::vector<MergeChunk> chunks;
         std::shared_ptr<Material> material;
-        AABB box;
         bool cast = true;
         uint64_t last_frame = 0;
     };
     std::unordered_map<std::string, MergeGroup> merges;
+
+    // Coarser copies of detailed meshes for views where they cover few pixels, per (mesh,
+    // level); null when a level would save too little to be worth drawing instead.
+    struct LodCopy {
+        std::weak_ptr<const Resource> owner;
+        uint64_t version = 0;
+        std::shared_ptr<ArrayMesh> mesh;
+    };
+    std::map<std::pair<uint64_t, int>, LodCopy> lod_copies;
+    static constexpr size_t LOD_MIN_TRIANGLES = 500;
+
+    // Level 0 is the mesh itself; each further level folds vertices in cubes twice as big,
+    // starting at a 48th of the mesh's diagonal, which stays under ~2 px on screen.
+    static int lod_level(float diag_px) {
+        if (diag_px >= 96.0f)
+            return 0;
+        if (diag_px >= 48.0f)
+            return 1;
+        if (diag_px >= 24.0f)
+            return 2;
+        return 3;
+    }
+
+    const std::shared_ptr<ArrayMesh>& lod_mesh(const std::shared_ptr<ArrayMesh>& m, int level) {
+        if (level <= 0 || m->triangle_count() < LOD_MIN_TRIANGLES)
+            return m;
+        LodCopy& c = lod_copies[{m->resource_id(), level}];
+        if (c.owner.expired() || c.version != m->version()) {
+            c.owner = m;
+            c.version = m->version();
+            c.mesh.reset();
+            const float cell = glm::length(m->aabb().size) / 48.0f * float(1 << (level - 1));
+            auto copy = std::make_shared<ArrayMesh>();
+            for (size_t i = 0; i < m->surface_count(); ++i) {
+                const Surface& sf = m->surface(i);
+                copy->add_surface(simplified_by_cells(sf.arrays, cell), sf.material, sf.name);
+            }
+            if (copy->triangle_count() * 10 < m->triangle_count() * 7) {
+                c.mesh = std::move(copy);
+            }
+        }
+        return c.mesh ? c.mesh : m;
+    }
 
     // One mesh per label, rebuilt when its text or look changes; one surface per picture.
     struct LabelMesh {
@@ -409,7 +460,7 @@ struct GLRenderer::Impl {
         }
         MergeGroup& g = merges[key];
         g.last_frame = frames;
-        if (g.mesh && g.signature == sig) {
+        if (!g.chunks.empty() && g.signature == sig) {
             return g;
         }
         g.signature = sig;
@@ -449,12 +500,14 @@ struct GLRenderer::Impl {
                 out.indices.push_back(base + tri[mirrored ? i + 1 : i + 2]);
             }
         }
-        g.box = out.aabb();
-        if (!g.mesh) {
-            g.mesh = std::make_shared<ArrayMesh>();
+        g.chunks.clear();
+        for (SurfaceArrays& piece : split_into_cells(out, MERGE_CELL)) {
+            MergeChunk c;
+            c.box = piece.aabb();
+            c.mesh = std::make_shared<ArrayMesh>();
+            c.mesh->add_surface(std::move(piece));
+            g.chunks.push_back(std::move(c));
         }
-        g.mesh->clear_surfaces();
-        g.mesh->add_surface(std::move(out));
         return g;
     }
 
@@ -672,6 +725,9 @@ struct GLRenderer::Impl {
         for (auto it = merges.begin(); it != merges.end();) {
             it = frames - it->second.last_frame > 300 ? merges.erase(it) : std::next(it);
         }
+        for (auto it = lod_copies.begin(); it != lod_copies.end();) {
+            it = it->second.owner.expired() ? lod_copies.erase(it) : std::next(it);
+        }
         // GPU copies of resources nobody holds any more.
         for (auto it = meshes.begin(); it != meshes.end();) {
             if (it->second.owner.expired()) {
@@ -773,7 +829,7 @@ struct GLRenderer::Impl {
     void add_surfaces(std::vector<DrawItem>& out, const GpuMesh& gm, const ArrayMesh& m,
                       const std::function<const Material*(size_t)>& material_of,
                       const glm::mat4& model, GLuint bones, GLuint inst, GLsizei inst_count,
-                      float depth, bool cast) {
+                      float depth, bool cast, const AABB* box = nullptr) {
         for (size_t i = 0; i < gm.surfaces.size() && i < m.surface_count(); ++i) {
             if (gm.surfaces[i].count == 0)
                 continue;
@@ -789,33 +845,58 @@ struct GLRenderer::Impl {
             d.depth = depth;
             d.transparent = d.material->is_transparent();
             d.cast_shadow = cast && d.material->casts_shadow();
+            if (box != nullptr) {
+                d.has_box = true;
+                d.box = *box;
+            }
             out.push_back(d);
         }
     }
 
-    GLuint upload_bones(const MeshInstance3D& mi, const Skeleton3D& sk, glm::mat4& model) {
+    // Skin matrices in skeleton space, one per bind.
+    static std::vector<Transform3D> skin_matrices(const MeshInstance3D& mi, const Skeleton3D& sk) {
         const Skin* skin = mi.skin().get();
         const size_t n = skin ? skin->bind_count() : static_cast<size_t>(sk.get_bone_count());
-        std::vector<float> rows(std::max<size_t>(n, 1) * 12, 0.0f);
+        std::vector<Transform3D> out(n);
         for (size_t i = 0; i < n; ++i) {
-            Transform3D m;
             if (skin != nullptr) {
                 const SkinBind& b = skin->binds[i];
                 const int bone = b.bone >= 0 ? b.bone : sk.find_bone(b.name);
-                m = sk.get_bone_global_pose(bone) * b.pose;
+                out[i] = sk.get_bone_global_pose(bone) * b.pose;
             } else {
                 // No skin: the inverse skeleton-space rest binds each bone.
-                m = sk.get_bone_global_pose(int(i)) *
-                    sk.get_bone_global_rest(int(i)).affine_inverse();
+                out[i] = sk.get_bone_global_pose(int(i)) *
+                         sk.get_bone_global_rest(int(i)).affine_inverse();
             }
-            const glm::mat4 g = m.to_mat4();
+        }
+        return out;
+    }
+
+    // Every skinned vertex is a weighted mix of its bind position moved by a few skin matrices,
+    // so the bind box moved by each matrix, all put together, holds the posed mesh.
+    static AABB posed_box(const AABB& bind, const std::vector<Transform3D>& skin,
+                          const Transform3D& skeleton) {
+        if (skin.empty()) {
+            return bind.transformed(skeleton);
+        }
+        AABB box = bind.transformed(skeleton * skin.front());
+        for (size_t i = 1; i < skin.size(); ++i) {
+            box = box.merged(bind.transformed(skeleton * skin[i]));
+        }
+        return box;
+    }
+
+    GLuint upload_bones(const std::vector<Transform3D>& skin) {
+        const size_t n = skin.size();
+        std::vector<float> rows(std::max<size_t>(n, 1) * 12, 0.0f);
+        for (size_t i = 0; i < n; ++i) {
+            const glm::mat4 g = skin[i].to_mat4();
             for (int r = 0; r < 3; ++r) {
                 for (int c = 0; c < 4; ++c) {
                     rows[i * 12 + r * 4 + c] = g[c][r];
                 }
             }
         }
-        model = sk.global_transform().to_mat4();
         GLuint t = next_bone_texture();
         glBindTexture(GL_TEXTURE_2D, t);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, GLsizei(std::max<size_t>(n, 1) * 3), 1, 0,
@@ -971,6 +1052,7 @@ struct GLRenderer::Impl {
                 reversed_z ? reversed_projection(cam->fov, aspect, cam->near, cam->far) : gl_proj;
             const Transform3D ct = cam->view_transform();
             const Frustum fr = frustum_of(gl_proj * view);
+            const float tan_half_fov = std::max(std::tan(glm::radians(cam->fov) * 0.5f), 1e-4f);
             std::vector<DrawItem> items;
             auto view_depth = [&](const AABB& box) {
                 return -(view * glm::vec4(box.center(), 1.0f)).z;
@@ -997,38 +1079,55 @@ struct GLRenderer::Impl {
                     }
                     continue;
                 }
-                const AABB box = mi->global_aabb().grown(mi->extra_cull_margin);
                 Skeleton3D* sk = nullptr;
                 if (mi->skin() || mi->mesh()->surface(0).arrays.is_skinned()) {
                     sk = mi->skeleton_node();
                 }
-                // Skinned meshes may be posed outside their bind box: cull only plain ones.
-                if (sk == nullptr && !fr.sees(box)) {
+                std::vector<Transform3D> skin;
+                AABB box;
+                if (sk != nullptr) {
+                    skin = skin_matrices(*mi, *sk);
+                    box = posed_box(mi->get_aabb(), skin, sk->global_transform())
+                              .grown(mi->extra_cull_margin);
+                } else {
+                    box = mi->global_aabb().grown(mi->extra_cull_margin);
+                }
+                if (!fr.sees(box)) {
                     ++self.stats_.culled;
                     continue;
                 }
-                const GpuMesh* gm = mesh(mi->mesh());
+                // Far away, a coarser copy with the same surfaces (and the same skin) looks
+                // the same in the few pixels it covers.
+                const AABB bind_box = mi->global_aabb();
+                const float dist = std::max(glm::length(bind_box.center() - ct.origin), 1e-3f);
+                const float diag_px = glm::length(bind_box.size) * float(size.y) /
+                                      (2.0f * dist * tan_half_fov);
+                const std::shared_ptr<ArrayMesh>& drawn = lod_mesh(mi->mesh(), lod_level(diag_px));
+                const GpuMesh* gm = mesh(drawn);
                 glm::mat4 model = mi->global_transform().to_mat4();
                 GLuint bones = 0;
                 if (sk != nullptr) {
-                    bones = upload_bones(*mi, *sk, model);
+                    bones = upload_bones(skin);
+                    model = sk->global_transform().to_mat4();
                 }
                 add_surfaces(
-                    items, *gm, *mi->mesh(),
+                    items, *gm, *drawn,
                     [mi](size_t i) { return mi->active_material(i).get(); }, model, bones, 0, 0,
-                    view_depth(box), mi->cast_shadow);
+                    view_depth(box), mi->cast_shadow, &box);
             }
             for (auto& [key, members] : buckets) {
                 MergeGroup& g = merged(key, members);
-                if (!fr.sees(g.box)) {
-                    ++self.stats_.culled;
-                    continue;
-                }
-                const GpuMesh* gm = mesh(g.mesh);
                 const Material* mat = g.material.get();
-                add_surfaces(
-                    items, *gm, *g.mesh, [mat](size_t) { return mat; }, glm::mat4(1.0f), 0, 0, 0,
-                    view_depth(g.box), g.cast);
+                for (const MergeChunk& c : g.chunks) {
+                    if (!fr.sees(c.box)) {
+                        ++self.stats_.culled;
+                        continue;
+                    }
+                    const GpuMesh* gm = mesh(c.mesh);
+                    add_surfaces(
+                        items, *gm, *c.mesh, [mat](size_t) { return mat; }, glm::mat4(1.0f), 0,
+                        0, 0, view_depth(c.box), g.cast, &c.box);
+                }
             }
             for (MultiMeshInstance3D* mmi : w.multimeshes) {
                 const MultiMesh* mm = mmi->multimesh.get();
@@ -1039,11 +1138,21 @@ struct GLRenderer::Impl {
                     ++self.stats_.culled;
                     continue;
                 }
+                // Instances spread over the venue (bushes round the oval) are culled one by one.
+                const Transform3D node_xf = mmi->global_transform();
+                const AABB local = mm->mesh->aabb();
                 std::vector<float> data;
                 data.reserve(mm->visible_instance_count() * FLOATS_PER_INSTANCE);
                 for (size_t i = 0; i < mm->visible_instance_count(); ++i) {
-                    push_instance(data, mm->instance_transform(i).to_mat4(),
+                    const Transform3D xf = mm->instance_transform(i);
+                    if (!fr.sees(local.transformed(node_xf * xf).grown(mmi->extra_cull_margin)))
+                        continue;
+                    push_instance(data, xf.to_mat4(),
                                   mm->use_colors ? mm->instance_color(i) : Color(1, 1, 1, 1));
+                }
+                if (data.empty()) {
+                    ++self.stats_.culled;
+                    continue;
                 }
                 const GLuint inst = upload_instances(data);
                 const GpuMesh* gm = mesh(mm->mesh);
@@ -1053,8 +1162,8 @@ struct GLRenderer::Impl {
                         return mmi->material_override() ? mmi->material_override().get()
                                                         : mm->mesh->surface_material(i).get();
                     },
-                    mmi->global_transform().to_mat4(), 0, inst,
-                    GLsizei(mm->visible_instance_count()), view_depth(box), mmi->cast_shadow);
+                    node_xf.to_mat4(), 0, inst, GLsizei(data.size() / FLOATS_PER_INSTANCE),
+                    view_depth(box), mmi->cast_shadow, &box);
             }
             for (CPUParticles3D* ps : w.particles) {
                 std::vector<float> data;
@@ -1285,8 +1394,12 @@ struct GLRenderer::Impl {
         glDisable(GL_CULL_FACE);
         glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
         const glm::mat4 ident(1.0f);
+        // What lies outside the light's box would be clipped anyway.
+        const Frustum light_fr = frustum_of(lvp);
         for (const DrawItem& d : items) {
             if (!d.cast_shadow || d.transparent)
+                continue;
+            if (d.has_box && !light_fr.sees(d.box))
                 continue;
             Program* p = surface_program(d.bones != 0, d.instances != 0, nullptr);
             if (p == nullptr)

@@ -1,0 +1,156 @@
+#include "engine/resources/MeshChunks.h"
+
+#include <array>
+#include <cmath>
+#include <map>
+#include <unordered_map>
+#include <utility>
+
+namespace engine {
+
+std::vector<SurfaceArrays> split_into_cells(const SurfaceArrays& a, float cell) {
+    std::vector<SurfaceArrays> out;
+    const AABB box = a.aabb();
+    if (!(cell > 0.0f) || (box.size.x <= cell && box.size.z <= cell)) {
+        out.push_back(a);
+        return out;
+    }
+    const std::vector<uint32_t> tri = a.triangle_indices();
+    const size_t n = a.positions.size();
+    // Ordered so the pieces come out the same each time.
+    std::map<std::pair<int, int>, std::vector<uint32_t>> by_cell;
+    for (size_t i = 0; i + 2 < tri.size(); i += 3) {
+        if (tri[i] >= n || tri[i + 1] >= n || tri[i + 2] >= n)
+            continue;
+        const Vector3 c =
+            (a.positions[tri[i]] + a.positions[tri[i + 1]] + a.positions[tri[i + 2]]) / 3.0f;
+        auto& list = by_cell[{int(std::floor(c.x / cell)), int(std::floor(c.z / cell))}];
+        list.insert(list.end(), {tri[i], tri[i + 1], tri[i + 2]});
+    }
+    for (const auto& [key, list] : by_cell) {
+        SurfaceArrays p;
+        p.primitive = PrimitiveType::Triangles;
+        std::unordered_map<uint32_t, uint32_t> remap;
+        for (uint32_t v : list) {
+            auto [it, fresh] = remap.emplace(v, uint32_t(p.positions.size()));
+            if (fresh) {
+                p.positions.push_back(a.positions[v]);
+                if (v < a.normals.size())
+                    p.normals.push_back(a.normals[v]);
+                if (v < a.tangents.size())
+                    p.tangents.push_back(a.tangents[v]);
+                if (v < a.uvs.size())
+                    p.uvs.push_back(a.uvs[v]);
+                if (v < a.uv2s.size())
+                    p.uv2s.push_back(a.uv2s[v]);
+                if (v < a.colors.size())
+                    p.colors.push_back(a.colors[v]);
+            }
+            p.indices.push_back(it->second);
+        }
+        out.push_back(std::move(p));
+    }
+    return out;
+}
+
+}  // namespace engine
+
+namespace engine {
+
+namespace {
+
+int facing(const Vector3& n) {
+    const Vector3 m = glm::abs(n);
+    if (m.x >= m.y && m.x >= m.z)
+        return n.x >= 0.0f ? 0 : 1;
+    if (m.y >= m.z)
+        return n.y >= 0.0f ? 2 : 3;
+    return n.z >= 0.0f ? 4 : 5;
+}
+
+}  // namespace
+
+SurfaceArrays simplified_by_cells(const SurfaceArrays& a, float cell) {
+    if (!(cell > 0.0f) || a.positions.empty()) {
+        return a;
+    }
+    const size_t n = a.positions.size();
+    const bool skinned = a.is_skinned() && a.weights.size() == n;
+    SurfaceArrays out;
+    out.primitive = PrimitiveType::Triangles;
+    std::map<std::array<int, 4>, uint32_t> cluster;
+    std::vector<uint32_t> remap(n);
+    std::vector<Vector3> normal_sum;
+    std::vector<float> count;
+    for (size_t i = 0; i < n; ++i) {
+        const Vector3 p = a.positions[i];
+        const Vector3 nn = i < a.normals.size() ? a.normals[i] : Vector3(0, 1, 0);
+        const std::array<int, 4> key{int(std::floor(p.x / cell)), int(std::floor(p.y / cell)),
+                                     int(std::floor(p.z / cell)), facing(nn)};
+        auto [it, fresh] = cluster.emplace(key, uint32_t(out.positions.size()));
+        if (fresh) {
+            out.positions.push_back(p);
+            normal_sum.push_back(nn);
+            count.push_back(1.0f);
+            if (i < a.tangents.size())
+                out.tangents.push_back(a.tangents[i]);
+            if (i < a.uvs.size())
+                out.uvs.push_back(a.uvs[i]);
+            if (i < a.uv2s.size())
+                out.uv2s.push_back(a.uv2s[i]);
+            if (i < a.colors.size())
+                out.colors.push_back(a.colors[i]);
+            if (skinned) {
+                out.bones.push_back(a.bones[i]);
+                out.weights.push_back(a.weights[i]);
+            }
+        } else {
+            const uint32_t c = it->second;
+            out.positions[c] += p;
+            normal_sum[c] += nn;
+            count[c] += 1.0f;
+        }
+        remap[i] = it->second;
+    }
+    for (size_t c = 0; c < out.positions.size(); ++c) {
+        out.positions[c] /= count[c];
+    }
+    if (!a.normals.empty()) {
+        out.normals.reserve(normal_sum.size());
+        for (const Vector3& s : normal_sum) {
+            const float len = glm::length(s);
+            out.normals.push_back(len > 1e-6f ? s / len : Vector3(0, 1, 0));
+        }
+        // The kept tangent must stay square to the new normal, or normal maps go undefined.
+        for (size_t c = 0; c < out.tangents.size() && c < out.normals.size(); ++c) {
+            const Vector3 nn = out.normals[c];
+            Vector3 t = Vector3(out.tangents[c]);
+            t -= nn * glm::dot(nn, t);
+            if (glm::length(t) < 1e-4f) {
+                t = glm::cross(nn, std::abs(nn.y) < 0.9f ? Vector3(0, 1, 0) : Vector3(1, 0, 0));
+            }
+            out.tangents[c] = Vector4(glm::normalize(t), out.tangents[c].w < 0.0f ? -1.0f : 1.0f);
+        }
+    }
+    // Attribute lists that were shorter than the positions stay all-or-nothing.
+    if (out.tangents.size() != out.positions.size())
+        out.tangents.clear();
+    if (out.uvs.size() != out.positions.size())
+        out.uvs.clear();
+    if (out.uv2s.size() != out.positions.size())
+        out.uv2s.clear();
+    if (out.colors.size() != out.positions.size())
+        out.colors.clear();
+    const std::vector<uint32_t> tri = a.triangle_indices();
+    for (size_t i = 0; i + 2 < tri.size(); i += 3) {
+        if (tri[i] >= n || tri[i + 1] >= n || tri[i + 2] >= n)
+            continue;
+        const uint32_t x = remap[tri[i]], y = remap[tri[i + 1]], z = remap[tri[i + 2]];
+        if (x == y || y == z || x == z)
+            continue;
+        out.indices.insert(out.indices.end(), {x, y, z});
+    }
+    return out;
+}
+
+}  // namespace engine
