@@ -42,13 +42,14 @@ void preparar_aplicacion(engine::Application& app) {
     registrar_acciones_director(app.input());
 }
 
-// The process-wide nodes, in the order they must be ready before the first scene. A class whose
-// subsystem is not built yet is stood in for by a plain node of that name.
+// The process-wide nodes, in the order they must be ready before the first scene: the race's
+// five first, then the rest. A class whose subsystem is not built yet is stood in for by a plain
+// node of that name.
 void crear_singletons(engine::Application& app) {
-    static const char* const nombres[] = {"ConfiguracionCarrera", "GestorNivel",   "Puntero",
-                                          "Rematador",            "MedioFondo",    "ControlVolumen",
-                                          "DesafioMultijugador",  "SonidoBotones", "GestorCuentas"};
-    for (const char* nombre : nombres) {
+    agregar_singletons_carrera(app);
+    static const char* const resto[] = {"ControlVolumen", "DesafioMultijugador", "SonidoBotones",
+                                        "GestorCuentas"};
+    for (const char* nombre : resto) {
         std::unique_ptr<engine::Object> hecho = engine::ClassDB::instance().create(nombre);
         std::unique_ptr<engine::Node> nodo;
         if (auto* n = dynamic_cast<engine::Node*>(hecho.get())) {

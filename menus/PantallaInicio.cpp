@@ -134,17 +134,16 @@ void PantallaInicio::_ready() {
         }
     }
 
-    Vector2 s = pantalla();
     auto& velo = add_child(std::make_unique<ColorRect>("Velo", color_fondo));
     velo.set_anchors_and_offsets_preset(engine::ui::LayoutPreset::FullRect);
     velo.mouse_filter = MouseFilter::Stop;
 
     if (mostrar_titulo) {
         linea_de_texto(texto_titulo, tamano_titulo, color_titulo, altura_titulo,
-                       corrimiento_titulo_x, true);
+                       corrimiento_titulo_x);
     }
     if (mostrar_subtitulo) {
-        linea_de_texto(texto_subtitulo, tamano_subtitulo, color_subtitulo, altura_subtitulo, 0, true);
+        linea_de_texto(texto_subtitulo, tamano_subtitulo, color_subtitulo, altura_subtitulo, 0);
     }
     crear_boton();
     if (mostrar_logo) {
@@ -153,11 +152,10 @@ void PantallaInicio::_ready() {
     if (mostrar_compartir) {
         crear_compartir();
     }
-    (void)s;
 }
 
 Label& PantallaInicio::linea_de_texto(const std::string& texto, int tamano, Color color,
-                                      double altura, double corrimiento_x, bool) {
+                                      double altura, double corrimiento_x) {
     Vector2 s = pantalla();
     float espacio = s.x * static_cast<float>(margen_lateral);
     auto banda = [&](Label& l, float dx, float dy) {

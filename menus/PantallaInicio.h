@@ -100,7 +100,7 @@ protected:
 private:
     Vector2 pantalla() const;
     engine::ui::Label& linea_de_texto(const std::string& texto, int tamano, Color color,
-                                      double altura, double corrimiento_x, bool sombra);
+                                      double altura, double corrimiento_x);
     void ajustar(engine::ui::Label& label, int tamano, bool contorno, float espacio);
     void crear_boton();
     void crear_logo();

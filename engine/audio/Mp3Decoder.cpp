@@ -1,5 +1,6 @@
 // MP3 through mpg123, reading from memory, with sample-accurate seeking and gapless length.
 #include "engine/audio/AudioStream.h"
+#include "engine/audio/MemoryReader.h"
 
 #include <mpg123.h>
 
@@ -11,34 +12,12 @@ namespace engine::audio_detail {
 
 namespace {
 
-struct Memory {
-    const std::uint8_t* data = nullptr;
-    std::size_t size = 0;
-    std::size_t pos = 0;
-};
-
 ssize_t mem_read(void* source, void* out, size_t bytes) {
-    auto* m = static_cast<Memory*>(source);
-    const std::size_t n = std::min(bytes, m->size - m->pos);
-    std::memcpy(out, m->data + m->pos, n);
-    m->pos += n;
-    return static_cast<ssize_t>(n);
+    return static_cast<ssize_t>(static_cast<MemoryReader*>(source)->read(out, bytes));
 }
 
 off_t mem_seek(void* source, off_t offset, int whence) {
-    auto* m = static_cast<Memory*>(source);
-    off_t base = 0;
-    if (whence == SEEK_CUR) {
-        base = static_cast<off_t>(m->pos);
-    } else if (whence == SEEK_END) {
-        base = static_cast<off_t>(m->size);
-    }
-    const off_t to = base + offset;
-    if (to < 0 || to > static_cast<off_t>(m->size)) {
-        return -1;
-    }
-    m->pos = static_cast<std::size_t>(to);
-    return to;
+    return static_cast<off_t>(static_cast<MemoryReader*>(source)->seek(offset, whence));
 }
 
 class Mp3Decoder final : public AudioDecoder {
@@ -108,7 +87,7 @@ public:
     }
 
 private:
-    Memory memory_;
+    MemoryReader memory_;
     mpg123_handle* handle_ = nullptr;
     int channels_ = 1;
 };

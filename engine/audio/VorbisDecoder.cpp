@@ -1,5 +1,6 @@
 // Ogg Vorbis through libvorbisfile, reading from memory.
 #include "engine/audio/AudioStream.h"
+#include "engine/audio/MemoryReader.h"
 
 #include <vorbis/vorbisfile.h>
 
@@ -10,38 +11,16 @@ namespace engine::audio_detail {
 
 namespace {
 
-struct Memory {
-    const std::uint8_t* data = nullptr;
-    std::size_t size = 0;
-    std::size_t pos = 0;
-};
-
 std::size_t mem_read(void* out, std::size_t size, std::size_t count, void* source) {
-    auto* m = static_cast<Memory*>(source);
-    const std::size_t wanted = size * count;
-    const std::size_t n = std::min(wanted, m->size - m->pos);
-    std::memcpy(out, m->data + m->pos, n);
-    m->pos += n;
+    const std::size_t n = static_cast<MemoryReader*>(source)->read(out, size * count);
     return size == 0 ? 0 : n / size;
 }
 
 int mem_seek(void* source, ogg_int64_t offset, int whence) {
-    auto* m = static_cast<Memory*>(source);
-    ogg_int64_t base = 0;
-    if (whence == SEEK_CUR) {
-        base = static_cast<ogg_int64_t>(m->pos);
-    } else if (whence == SEEK_END) {
-        base = static_cast<ogg_int64_t>(m->size);
-    }
-    const ogg_int64_t to = base + offset;
-    if (to < 0 || to > static_cast<ogg_int64_t>(m->size)) {
-        return -1;
-    }
-    m->pos = static_cast<std::size_t>(to);
-    return 0;
+    return static_cast<MemoryReader*>(source)->seek(offset, whence) < 0 ? -1 : 0;
 }
 
-long mem_tell(void* source) { return static_cast<long>(static_cast<Memory*>(source)->pos); }
+long mem_tell(void* source) { return static_cast<long>(static_cast<MemoryReader*>(source)->pos); }
 
 class VorbisDecoder final : public AudioDecoder {
 public:
@@ -103,7 +82,7 @@ public:
     bool seek(std::int64_t frame) override { return ov_pcm_seek(&file_, frame) == 0; }
 
 private:
-    Memory memory_;
+    MemoryReader memory_;
     OggVorbis_File file_{};
     bool open_ = false;
     int channels_ = 1;

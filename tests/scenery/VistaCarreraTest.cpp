@@ -29,6 +29,22 @@ namespace {
 
 using engine::Vector3;
 
+// Sun, sky, the striped turf and the rails: what every view of the track stands on.
+void armar_base(engine::Node3D& raiz) {
+    auto luz = std::make_unique<engine::DirectionalLight3D>("Sol");
+    luz->look_at_from_position({0, 0, 0}, {-0.4f, -1.0f, -0.3f});
+    raiz.add_child(std::move(luz));
+    auto entorno = std::make_unique<engine::WorldEnvironment>("Entorno");
+    entorno->environment->background_color = engine::Color(0.55f, 0.72f, 0.92f);
+    entorno->environment->ambient_light_color = engine::Color(0.6f, 0.6f, 0.6f);
+    raiz.add_child(std::move(entorno));
+    auto grama = std::make_unique<PistaGramagd>();
+    grama->textura = "Pista/Cesped.png";
+    grama->textura_franjas = "Pista/Franjas.png";
+    raiz.add_child(std::move(grama));
+    raiz.add_child(std::make_unique<Barandas>());
+}
+
 TEST(VistaCarrera, TurfRailsAndPostsFromARaceCamera) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     prueba::BancoEscenografia banco("vista");
@@ -39,18 +55,7 @@ TEST(VistaCarrera, TurfRailsAndPostsFromARaceCamera) {
         GTEST_SKIP() << "no GL context: " << ventana.window().error();
     }
     banco.armar = [](engine::Node3D& raiz) {
-        auto luz = std::make_unique<engine::DirectionalLight3D>("Sol");
-        luz->look_at_from_position({0, 0, 0}, {-0.4f, -1.0f, -0.3f});
-        raiz.add_child(std::move(luz));
-        auto entorno = std::make_unique<engine::WorldEnvironment>("Entorno");
-        entorno->environment->background_color = engine::Color(0.55f, 0.72f, 0.92f);
-        entorno->environment->ambient_light_color = engine::Color(0.6f, 0.6f, 0.6f);
-        raiz.add_child(std::move(entorno));
-        auto grama = std::make_unique<PistaGramagd>();
-        grama->textura = "Pista/Cesped.png";
-        grama->textura_franjas = "Pista/Franjas.png";
-        raiz.add_child(std::move(grama));
-        raiz.add_child(std::make_unique<Barandas>());
+        armar_base(raiz);
         raiz.add_child(std::make_unique<PostesDistancia>());
         raiz.add_child(std::make_unique<TorreJueces>());
     };
@@ -95,18 +100,7 @@ TEST(VistaCarrera, HoardingsPalmsAndBushesInTheLastBend) {
         GTEST_SKIP() << "no GL context: " << ventana.window().error();
     }
     banco.armar = [](engine::Node3D& raiz) {
-        auto luz = std::make_unique<engine::DirectionalLight3D>("Sol");
-        luz->look_at_from_position({0, 0, 0}, {-0.4f, -1.0f, -0.3f});
-        raiz.add_child(std::move(luz));
-        auto entorno = std::make_unique<engine::WorldEnvironment>("Entorno");
-        entorno->environment->background_color = engine::Color(0.55f, 0.72f, 0.92f);
-        entorno->environment->ambient_light_color = engine::Color(0.6f, 0.6f, 0.6f);
-        raiz.add_child(std::move(entorno));
-        auto grama = std::make_unique<PistaGramagd>();
-        grama->textura = "Pista/Cesped.png";
-        grama->textura_franjas = "Pista/Franjas.png";
-        raiz.add_child(std::move(grama));
-        raiz.add_child(std::make_unique<Barandas>());
+        armar_base(raiz);
         raiz.add_child(std::make_unique<Arbustos>());
         raiz.add_child(std::make_unique<VallasCurvas>());
     };
