@@ -1,6 +1,7 @@
 // The real race scene, booted the way the game boots: its layout rules, the start screen, a
 // race that runs, and a look at what the window shows.
 #include "Arranque.h"
+#include "tests/fixtures/Juego.h"
 #include "engine/app/WindowDriver.h"
 #include "engine/core/Application.h"
 #include "engine/core/SceneTree.h"
@@ -21,42 +22,7 @@
 
 namespace {
 
-std::string carpeta(const std::string& etiqueta) {
-    auto d = std::filesystem::temp_directory_path() /
-             ("zrv_juego_" + etiqueta + "_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(d);
-    std::filesystem::create_directories(d);
-    return d.string();
-}
-
-struct Juego {
-    engine::Application app;
-    explicit Juego(const std::string& etiqueta, bool sin_ventana = true)
-        : app([&] {
-              zrv::registrar_clases();
-              engine::ApplicationOptions o;
-              o.user_dir = carpeta(etiqueta);
-              o.seed = 20261231;
-              o.manual_clock = true;
-              return o;
-          }()) {
-        zrv::preparar_aplicacion(app);
-        if (sin_ventana) {
-            app.tree().set_service<engine::Renderer>(std::make_shared<engine::NullRenderer>());
-        }
-    }
-    void arrancar() {
-        zrv::crear_singletons(app);
-        app.start("PistaDeCarrera");
-    }
-    engine::Node& escena() { return *app.tree().current_scene(); }
-    zrv::PantallaInicio* pantalla() { return escena().get_node_as<zrv::PantallaInicio>("PantallaInicio"); }
-    void cuadros(int n, double dt = 1.0 / 30) {
-        for (int i = 0; i < n; ++i) {
-            app.tree().frame(dt);
-        }
-    }
-};
+using zrv::prueba::Juego;
 
 int indice(const engine::Node& padre, const std::string& nombre) {
     const engine::Node* n = padre.find_child_by_name(nombre);
