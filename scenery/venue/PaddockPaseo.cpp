@@ -120,7 +120,8 @@ void PaddockPaseo::_baranda(MapaClaves& mapa, float rx, float rz, const Vector3&
         const size_t j = (i + 1) % puntos.size();
         if (vivo[j]) {
             for (float f : {0.42f, 0.88f}) {
-                K::_tabla(st, p + Vector3(0, f * ab, 0), puntos[j] + Vector3(0, f * ab, 0), 0.18f, 0.12f);
+                // 0.12 m across, 0.18 m high: the kit takes the width first, then the vertical thickness.
+                K::_tabla(st, p + Vector3(0, f * ab, 0), puntos[j] + Vector3(0, f * ab, 0), 0.12f, 0.18f);
             }
         }
     }
