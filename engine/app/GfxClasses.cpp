@@ -11,6 +11,7 @@
 #include "engine/scene3d/BoneAttachment3D.h"
 #include "engine/scene3d/CPUParticles3D.h"
 #include "engine/scene3d/CSGBox3D.h"
+#include "engine/scene3d/CollisionShape3D.h"
 #include "engine/scene3d/Camera3D.h"
 #include "engine/scene3d/DirectionalLight3D.h"
 #include "engine/scene3d/Label3D.h"
@@ -110,6 +111,8 @@ void register_gfx_classes() {
     register_class<CSGBox3D, GeometryInstance3D>("CSGBox3D");
     register_class<Label3D, GeometryInstance3D>("Label3D");
     register_class<CPUParticles3D, GeometryInstance3D>("CPUParticles3D");
+    register_class<StaticBody3D, Node3D>("StaticBody3D");
+    register_class<CollisionShape3D, Node3D>("CollisionShape3D");
     register_class<Camera3D, Node3D>("Camera3D");
     register_class<DirectionalLight3D, Node3D>("DirectionalLight3D");
     register_class<Skeleton3D, Node3D>("Skeleton3D");

@@ -9,6 +9,7 @@
 #include "engine/audio/AudioStreamPlayer.h"
 #include "engine/resources/StandardMaterial3D.h"
 #include "engine/scene3d/CPUParticles3D.h"
+#include "engine/scene3d/CollisionShape3D.h"
 #include "engine/scene3d/Label3D.h"
 #include "engine/scene3d/MeshInstance3D.h"
 #include "engine/scene3d/PathFollow3D.h"
@@ -165,6 +166,24 @@ TEST(EscenaCarrera, WetAndSnowyConditionsTintTheSandSurface) {
     clima->nuevo_sorteo();
     auto* nieve = dynamic_cast<engine::StandardMaterial3D*>(arena->material_override().get());
     EXPECT_GT(nieve->albedo_color.b, seca.b + 0.1f);
+}
+
+TEST(EscenaCarrera, GroundCarriesAStaticBodyWhoseConcaveShapeIsTheGroundMesh) {
+    Carrera c("escena_colision");
+    auto* cuerpo = c.escena().get_node_as<engine::StaticBody3D>("ColisionSuelo");
+    ASSERT_NE(cuerpo, nullptr);
+    auto* forma = cuerpo->get_node_as<engine::CollisionShape3D>("CollisionShape3D");
+    ASSERT_NE(forma, nullptr);
+    auto guardada = std::dynamic_pointer_cast<engine::ConcavePolygonShape3D>(forma->shape);
+    ASSERT_NE(guardada, nullptr) << "the scene file carries no shape";
+    // The stored shape is what the tool makes of the ground mesh now; loading did not redo it.
+    ASSERT_TRUE(cuerpo->set("regenerar_colision", true));
+    EXPECT_FALSE(cuerpo->get("regenerar_colision").as_bool());
+    auto nueva = std::dynamic_pointer_cast<engine::ConcavePolygonShape3D>(forma->shape);
+    ASSERT_NE(nueva, nullptr);
+    EXPECT_NE(nueva, guardada);
+    EXPECT_GT(nueva->triangle_count(), 0u);
+    EXPECT_EQ(nueva->faces, guardada->faces);
 }
 
 }  // namespace
