@@ -64,7 +64,8 @@ MaterialesVestido PaddockPaseo::_materiales() {
     return m;
 }
 
-void PaddockPaseo::_anillo(ListaTriangulos& st, const Vector3& c, float rx, float rz, float ancho, float alto, int lados) {
+void PaddockPaseo::_anillo(ListaTriangulos& st, const Vector3& c, float rx, float rz, float ancho, float alto, int lados,
+                           bool pared_interior) {
     const float rxi = rx - ancho, rzi = rz - ancho;
     for (int i = 0; i < lados; ++i) {
         const float a0 = 2.0f * float(M_PI) * float(i) / float(lados), a1 = 2.0f * float(M_PI) * float(i + 1) / float(lados);
@@ -75,6 +76,9 @@ void PaddockPaseo::_anillo(ListaTriangulos& st, const Vector3& c, float rx, floa
         K::_quad(st, o0, o1, i1, i0, {0, 1, 0});
         const Vector3 n = glm::normalize(Vector3(std::cos((a0 + a1) / 2) / rx, 0, std::sin((a0 + a1) / 2) / rz));
         K::_quad(st, o0, o1, o1 - Vector3(0, alto, 0), o0 - Vector3(0, alto, 0), n);
+        if (pared_interior) {
+            K::_quad(st, i0, i1, i1 - Vector3(0, alto, 0), i0 - Vector3(0, alto, 0), -n);
+        }
     }
 }
 

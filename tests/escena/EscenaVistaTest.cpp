@@ -148,6 +148,9 @@ TEST(EscenaVista, PicturesOfTheRaceTheVenueAndASandRace) {
     ASSERT_NE(entorno, nullptr);
     entorno->environment->fog_enabled = false;
     const engine::Image aerea = v.dibujar();
+    // The garden by the main stand: fountain with its logo disc, pond, logo bank, beds, palms.
+    v.camara({455, 45, 545}, {500, 6, 625}, 60.0f);
+    Vista::guardar(v.dibujar(), "jardin.png");
     entorno->environment->fog_enabled = true;
     Vista::guardar(aerea, "vista_aerea.png");
     EXPECT_GT(brillo(aerea, 0, H / 3, W, H), 0.05f);
