@@ -3,6 +3,7 @@
 // horse, hoof sand on a sand race (and none on turf), and the weather tinting the sand.
 #include "Escena.h"
 
+#include "cameras_sound/GestorCamaras.h"
 #include "race/GestorNivel.h"
 #include "scenery/trackside/ControlClimaPista.h"
 
@@ -16,8 +17,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+
 namespace {
 
+using engine::Vector2;
+using engine::Vector3;
 using zrv::prueba::Juego;
 
 struct Carrera {
@@ -166,6 +172,21 @@ TEST(EscenaCarrera, WetAndSnowyConditionsTintTheSandSurface) {
     clima->nuevo_sorteo();
     auto* nieve = dynamic_cast<engine::StandardMaterial3D*>(arena->material_override().get());
     EXPECT_GT(nieve->albedo_color.b, seca.b + 0.1f);
+}
+
+TEST(EscenaCarrera, OverheadCameraJoinsTheWheelAndHoversOverThePlayersHorse) {
+    Carrera c("escena_aerea");
+    auto* director = c.escena().get_node_as<zrv::GestorCamaras>("GestorCamaras");
+    auto* aerea = c.escena().get_node_as<engine::Camera3D>("Camera");
+    ASSERT_TRUE(director != nullptr && aerea != nullptr);
+    const auto rueda = director->rueda();
+    EXPECT_NE(std::find(rueda.begin(), rueda.end(), aerea), rueda.end());
+    ASSERT_TRUE(zrv::prueba::partir(c.j));
+    c.j.cuadros(30 * 6);
+    auto* jugador = c.escena().get_node_as<engine::Node3D>("TrackPath/Enrutador_Caballo1");
+    const Vector3 arriba = aerea->global_transform().origin, caballo = jugador->global_transform().origin;
+    EXPECT_NEAR(glm::distance(Vector2(arriba.x, arriba.z), Vector2(caballo.x, caballo.z)), 0.0f, 5.0f);
+    EXPECT_GT(arriba.y, caballo.y + 20.0f);
 }
 
 TEST(EscenaCarrera, GroundCarriesAStaticBodyWhoseConcaveShapeIsTheGroundMesh) {

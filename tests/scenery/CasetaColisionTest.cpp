@@ -2,10 +2,11 @@
 #include "BancoEscenografia.h"
 
 #include "scenery/trackside/CasetaTransmision.h"
-#include "engine/scene3d/CollisionShape3D.h"
 #include "scenery/trackside/GeneradorColision.h"
 
+#include "engine/app/GfxClasses.h"
 #include "engine/resources/PrimitiveMeshes.h"
+#include "engine/scene3d/CollisionShape3D.h"
 
 #include <gtest/gtest.h>
 
@@ -105,6 +106,7 @@ TEST(GeneradorColision, ToggleCopiesTheMeshFacesIntoANewShapeAndReadsFalseAgain)
 }
 
 TEST(GeneradorColision, ShapeTravelsThroughTheSceneFileFormAndRefusesBadFaces) {
+    engine::register_gfx_classes();
     engine::CollisionShape3D forma;
     auto s = std::make_shared<engine::ConcavePolygonShape3D>();
     s->faces = {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}};
