@@ -8,7 +8,6 @@
 #include <stb_image.h>
 
 #include <algorithm>
-
 #include <cmath>
 #include <memory>
 #include <set>
