@@ -139,11 +139,33 @@ bool Button::_shortcut_input(const InputEvent& e) {
     return true;
 }
 
+bool Button::_focus_action(FocusAction action) {
+    if (action != FocusAction::Accept) {
+        return false;
+    }
+    if (!disabled_) {
+        activate();
+    }
+    return true;
+}
+
 void Button::_draw(CanvasDrawList& list) {
     const Rect2 box(Vector2(0.0f), get_size());
     const StyleBoxFlat* style = current_style();
     if (style != nullptr) {
         style->draw(list, box);
+    }
+    if (has_focus()) {
+        // Outside the box, so the button's own children (a label, a ring) never cover it.
+        constexpr int GAP = 4, WIDTH = 3;
+        StyleBoxFlat ring;
+        ring.draw_center = false;
+        ring.set_border_width_all(WIDTH);
+        ring.border_color = focus_color;
+        for (int i = 0; i < 4; ++i) {
+            ring.corner_radius[i] = (style != nullptr ? style->corner_radius[i] : 0) + GAP;
+        }
+        ring.draw(list, Rect2(Vector2(-float(GAP)), box.size + Vector2(2.0f * GAP)));
     }
     if (text_.empty()) {
         return;
@@ -199,6 +221,7 @@ void Button::bind_class(ClassInfo<Button>& c) {
     c.tunable("font_disabled_color", &Button::font_disabled_color);
     c.tunable("outline_size", &Button::outline_size);
     c.tunable("font_outline_color", &Button::font_outline_color);
+    c.tunable("focus_color", &Button::focus_color);
 }
 
 }  // namespace engine::ui
