@@ -156,8 +156,9 @@ void Button::_draw(CanvasDrawList& list) {
         style->draw(list, box);
     }
     if (has_focus()) {
-        // Outside the box, so the button's own children (a label, a ring) never cover it.
-        constexpr int GAP = 4, WIDTH = 3;
+        // 4 to 7 px outside the box, so the button's own children (a label, a ring) never
+        // cover it and its own border stays apart from it.
+        constexpr int GAP = 7, WIDTH = 3;
         StyleBoxFlat ring;
         ring.draw_center = false;
         ring.set_border_width_all(WIDTH);
