@@ -156,17 +156,8 @@ void Button::_draw(CanvasDrawList& list) {
         style->draw(list, box);
     }
     if (has_focus()) {
-        // 4 to 7 px outside the box, so the button's own children (a label, a ring) never
-        // cover it and its own border stays apart from it.
-        constexpr int GAP = 7, WIDTH = 3;
-        StyleBoxFlat ring;
-        ring.draw_center = false;
-        ring.set_border_width_all(WIDTH);
-        ring.border_color = focus_color;
-        for (int i = 0; i < 4; ++i) {
-            ring.corner_radius[i] = (style != nullptr ? style->corner_radius[i] : 0) + GAP;
-        }
-        ring.draw(list, Rect2(Vector2(-float(GAP)), box.size + Vector2(2.0f * GAP)));
+        draw_focus_ring(list, box, style != nullptr ? style->corner_radius : std::array<int, 4>{},
+                        focus_color);
     }
     if (text_.empty()) {
         return;
@@ -222,7 +213,6 @@ void Button::bind_class(ClassInfo<Button>& c) {
     c.tunable("font_disabled_color", &Button::font_disabled_color);
     c.tunable("outline_size", &Button::outline_size);
     c.tunable("font_outline_color", &Button::font_outline_color);
-    c.tunable("focus_color", &Button::focus_color);
 }
 
 }  // namespace engine::ui

@@ -36,7 +36,6 @@ public:
     Color font_disabled_color{0.875f, 0.875f, 0.875f, 0.5f};
     int outline_size = 0;
     Color font_outline_color{0, 0, 0, 1};
-    Color focus_color{1, 1, 1, 0.95f};  // the focus ring
 
     bool is_pressing() const { return pressing_; }  // held by a pointer now
     DrawMode get_draw_mode() const;

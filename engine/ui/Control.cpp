@@ -407,6 +407,7 @@ void Control::bind_class(ClassInfo<Control>& c) {
     c.tunable("rotation", &Control::rotation_);
     c.tunable("mouse_filter", &Control::mouse_filter);
     c.tunable("focus_mode", &Control::focus_mode);
+    c.tunable("focus_color", &Control::focus_color);
     c.property("clip_contents", Variant::Type::Bool, [](const Control& ctl) { return Variant(ctl.clip_children); },
                [](Control& ctl, const Variant& v) { return variant_to(v, ctl.clip_children); });
     c.tunable("font_size", &Control::font_size, &Control::queue_layout);

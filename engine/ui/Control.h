@@ -100,6 +100,7 @@ public:
     MouseFilter mouse_filter = MouseFilter::Stop;
     // focus::None (the default) or focus::All; any other value counts as All.
     int focus_mode = focus::None;
+    Color focus_color{1, 1, 1, 0.95f};  // the ring a focused control draws around itself
     bool has_focus() const;
     void grab_focus();     // nothing when the control cannot hold the focus now
     void release_focus();  // when it holds it

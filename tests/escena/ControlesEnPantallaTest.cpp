@@ -6,6 +6,7 @@
 #include "tests/fixtures/Juego.h"
 
 #include "director/Jockey.h"
+#include "menus/ControlVolumen.h"
 #include "engine/app/WindowDriver.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
@@ -283,6 +284,60 @@ TEST(ControlesEnPantalla, DuringTheRideNoControlHoldsTheFocusAndRidingKeysPressN
     EXPECT_FALSE(j.app.tree().paused());
     EXPECT_EQ(pausa->text(), "PAUSAR");
     EXPECT_NE(j.escena().get_node_or_null("TrackPath/Enrutador_Caballo1/Jockey"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+void tecla(Juego& j, std::int32_t codigo) {
+    j.app.input().push_event(engine::InputEvent::key_event(codigo, true));
+    j.app.input().push_event(engine::InputEvent::key_event(codigo, false));
+    j.cuadros(1);
+}
+
+bool bajo(const engine::Node* n, const std::string& nombre) {
+    for (; n != nullptr; n = n->parent()) {
+        if (n->name() == nombre) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST(ControlesEnPantalla, ArrowsWalkTheStartScreenAndIntoTheSettingsWindow) {
+    JuegoEnVentana j("caminar", VENTANAS[0]);
+    engine::ui::UiSystem* ui = engine::ui::UiSystem::of(j.app.tree());
+    engine::ui::Button* partida = j.pantalla()->boton_partida.get();
+    ASSERT_TRUE(partida->has_focus());
+    tecla(j, engine::key::Left);  // to the distance list
+    EXPECT_TRUE(bajo(ui->focus_owner(), "SelectorDistancias"));
+    tecla(j, engine::key::Right);
+    EXPECT_TRUE(partida->has_focus());
+    // Up to the top-right corner and right to the gear; Enter opens the settings.
+    auto* volumen = j.app.tree().root().get_node_as<zrv::ControlVolumen>("ControlVolumen");
+    ASSERT_NE(volumen, nullptr);
+    const Control* engranaje = zrv::engranaje_de_ajustes(j.escena());
+    ASSERT_NE(engranaje, nullptr);
+    tecla(j, engine::key::Up);
+    for (int i = 0; i < 3 && ui->focus_owner() != engranaje; ++i) {
+        tecla(j, engine::key::Right);
+    }
+    ASSERT_EQ(ui->focus_owner(), engranaje);
+    tecla(j, engine::key::Enter);
+    ASSERT_TRUE(volumen->ventana_abierta());
+    // Down goes into the window; from there Enter never reaches PARTIDA under its veil.
+    tecla(j, engine::key::Down);
+    EXPECT_TRUE(bajo(ui->focus_owner(), "ControlVolumen"));
+    EXPECT_NE(ui->focus_owner(), engranaje);
+    for (int i = 0; i < 12; ++i) {
+        tecla(j, engine::key::Down);
+        EXPECT_TRUE(bajo(ui->focus_owner(), "ControlVolumen"));
+    }
+    tecla(j, engine::key::Enter);  // the last control down is CERRAR
+    EXPECT_FALSE(volumen->ventana_abierta());
+    EXPECT_NE(j.pantalla(), nullptr);
+    EXPECT_TRUE(j.app.tree().paused());
 }
 
 }  // namespace
