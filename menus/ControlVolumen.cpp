@@ -144,7 +144,7 @@ void ControlVolumen::crear_ventana() {
         s.set_step(1);
         s.set_value_no_signal(100);
         s.set_custom_minimum_size({static_cast<float>(ANCHO_PANEL - 28), 28});
-        s.focus_mode = 0;
+        s.focus_mode = engine::ui::focus::All;  // keys and the gamepad work the window too
         auto pista = StyleBoxFlat::make(Color::hex(COLOR_VINO_OSCURO));
         pista->set_corner_radius_all(3);
         pista->set_content_margin(Side::Top, 3);
@@ -185,7 +185,7 @@ void ControlVolumen::crear_ventana() {
     }
 
     auto& cerrar = caja_v.add_child(std::make_unique<Button>("Cerrar", "CERRAR"));
-    cerrar.focus_mode = 0;
+    cerrar.focus_mode = engine::ui::focus::All;  // keys and the gamepad work the window too
     cerrar.set_custom_minimum_size({0, static_cast<float>(ALTO_BOTONES)});
     pintar(cerrar, false);
     const Color blanco = Color::hex(COLOR_CERRAR);
@@ -197,7 +197,7 @@ void ControlVolumen::crear_ventana() {
 
 Button& ControlVolumen::boton_opcion(engine::Node& fila, const std::string& texto) {
     auto& b = fila.add_child(std::make_unique<Button>(texto, texto));
-    b.focus_mode = 0;
+    b.focus_mode = engine::ui::focus::All;  // keys and the gamepad work the window too
     b.set_size_flags_horizontal(engine::ui::size_flags::ExpandFill);
     b.set_custom_minimum_size({0, static_cast<float>(ALTO_BOTONES)});
     pintar(b, false);
@@ -206,7 +206,7 @@ Button& ControlVolumen::boton_opcion(engine::Node& fila, const std::string& text
 
 void ControlVolumen::crear_engranaje() {
     auto& b = add_child(std::make_unique<Button>("Engranaje"));
-    b.focus_mode = 0;
+    b.focus_mode = engine::ui::focus::All;  // keys and the gamepad work the window too
     const float lado = static_cast<float>(TAMANO_ENGRANAJE);
     b.set_anchor(Side::Left, 1.0f);
     b.set_anchor(Side::Right, 1.0f);

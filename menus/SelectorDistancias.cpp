@@ -170,6 +170,7 @@ void SelectorDistancias::_ready() {
         tamano(titulo, tamano_texto_titulo);
         for (const Fila& f : filas(arena)) {
             auto& b = lista.add_child(std::make_unique<Button>("Distancia", f.etiqueta));
+            b.focus_mode = engine::ui::focus::All;  // chosen with the keys and the gamepad too
             b.set_custom_minimum_size({static_cast<float>(ancho_boton), static_cast<float>(alto_boton)});
             tamano(b, tamano_texto);
             std::string clave = clave_distancia(f.valor, arena);
@@ -285,6 +286,7 @@ void SelectorDistancias::vestir_boton_nivel(Button& b, Color borde) const {
     b.font_hover_color = color_texto_nivel;
     b.font_pressed_color = color_texto_nivel;
     b.font_disabled_color = Color(color_texto_nivel.r, color_texto_nivel.g, color_texto_nivel.b, 0.3f);
+    b.focus_mode = engine::ui::focus::All;
 }
 
 void SelectorDistancias::construir_bloque_nivel() {
