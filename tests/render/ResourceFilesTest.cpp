@@ -37,6 +37,10 @@ TEST(ResourceFiles, PicturesAndMaterialsLoadAndBadOnesShowTheStandIn) {
               R"({"albedo_color": "804020", "roughness": 0.6, "transparency": "scissor",
                   "albedo_texture": "Falta.png"})");
     dir.write("Mala.material", "{ nope");
+    dir.write("Enorme.material", R"({"roughness": 1e400})");
+    // Fields of the wrong type are each named and skipped; the rest of the file holds.
+    dir.write("Tipos.material",
+              R"({"name": 5, "roughness": 1e300, "metallic": 0.25, "transparency": 3, "cull_disabled": "si"})");
 
     std::vector<std::string> warnings;
     set_log_sink([&](LogLevel level, std::string_view line) {
@@ -78,6 +82,21 @@ TEST(ResourceFiles, PicturesAndMaterialsLoadAndBadOnesShowTheStandIn) {
     EXPECT_EQ(broken->albedo_color, Color(1, 0, 1, 1));
     ASSERT_EQ(warnings.size(), before + 1);
     EXPECT_NE(warnings.back().find("Mala.material"), std::string::npos);
+
+    set_log_sink([&](LogLevel level, std::string_view line) {
+        if (level == LogLevel::Warn)
+            warnings.emplace_back(line);
+    });
+    auto huge = loader.load_as<StandardMaterial3D>("Enorme.material");
+    ASSERT_TRUE(huge);
+    EXPECT_EQ(huge->albedo_color, Color(1, 0, 1, 1));
+    EXPECT_NE(warnings.back().find("Enorme.material"), std::string::npos);
+    auto typed = loader.load_as<StandardMaterial3D>("Tipos.material");
+    set_log_sink({});
+    ASSERT_TRUE(typed);
+    EXPECT_EQ(typed->resource_name(), "Tipos");
+    EXPECT_FLOAT_EQ(typed->metallic, 0.25f);
+    EXPECT_NE(warnings.back().find("Tipos.material"), std::string::npos);
 }
 
 TEST(Image, BilinearResizeKeepsCornersAndBlendsBetween) {
