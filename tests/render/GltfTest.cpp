@@ -245,27 +245,34 @@ TEST(GltfScene, RoundTripOfASkinnedModel) {
     std::filesystem::remove_all(dir);
 }
 
+// Instances `file` from `dir` and hands back the warnings it gave.
+std::unique_ptr<Node> instance_watching(const std::string& dir, const std::string& file,
+                                        std::vector<std::string>& r_lines) {
+    set_log_sink([&](LogLevel level, std::string_view line) {
+        if (level == LogLevel::Warn)
+            r_lines.emplace_back(line);
+    });
+    ResourceLoader loader;
+    loader.add_root(dir);
+    register_gfx_resources(loader);
+    std::unique_ptr<Node> root = loader.instance(file);
+    set_log_sink({});
+    return root;
+}
+
 TEST(GltfScene, CorruptFileGivesOneLineAndAMagentaStandIn) {
     const std::string dir = temp_folder() + "_bad";
     std::filesystem::create_directories(dir);
     std::ofstream(dir + "/Broken.glb") << "glTF not really";
     std::vector<std::string> lines;
-    set_log_sink([&](LogLevel level, std::string_view line) {
-        if (level == LogLevel::Warn)
-            lines.emplace_back(line);
-    });
-    ResourceLoader loader;
-    loader.add_root(dir);
-    register_gfx_resources(loader);
-    std::unique_ptr<Node> root = loader.instance("Broken.glb");
-    set_log_sink({});
+    std::unique_ptr<Node> root = instance_watching(dir, "Broken.glb", lines);
     ASSERT_NE(root, nullptr);
     auto* box = root->get_node_as<MeshInstance3D>("StandIn");
     ASSERT_NE(box, nullptr);
     auto* mat = dynamic_cast<StandardMaterial3D*>(box->active_material(0).get());
     ASSERT_NE(mat, nullptr);
     EXPECT_EQ(mat->albedo_color, Color(1, 0, 1, 1));
-    ASSERT_GE(lines.size(), 1u);
+    ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("Broken.glb"), std::string::npos);
     std::filesystem::remove_all(dir);
 }
@@ -355,15 +362,7 @@ TEST(GltfScene, EveryDamagedIndexOrSizeGivesOneLineAndTheStandIn) {
         SCOPED_TRACE(c.what);
         const std::string file = write_model(dir, c.tweak, "Damaged");
         std::vector<std::string> lines;
-        set_log_sink([&](LogLevel level, std::string_view line) {
-            if (level == LogLevel::Warn)
-                lines.emplace_back(line);
-        });
-        ResourceLoader loader;
-        loader.add_root(dir);
-        register_gfx_resources(loader);
-        std::unique_ptr<Node> root = loader.instance("Damaged.glb");
-        set_log_sink({});
+        std::unique_ptr<Node> root = instance_watching(dir, "Damaged.glb", lines);
         ASSERT_NE(root, nullptr);
         EXPECT_NE(root->get_node_as<MeshInstance3D>("StandIn"), nullptr);
         ASSERT_EQ(lines.size(), 1u) << lines.back();
