@@ -190,6 +190,49 @@ TEST_F(SceneFiles, ErrorsNameTheNodeAndTheRestStillLoads) {
     EXPECT_TRUE(mentions("Corrupto.json"));
 }
 
+TEST_F(SceneFiles, HostileFilesNeverAbortAndNameTheFileAndNode) {
+    std::string deep = R"({"name": "Hondo", "type": "Node3D", "children": [)";
+    std::string closing = "]}";
+    for (int i = 0; i < 20000; ++i) {
+        deep += R"({"name": "N", "children": [)";
+        closing += "]}";
+    }
+    write("Hondo.json", deep + closing);
+    write("Enorme.json", R"({"name": "E", "type": "Node3D", "props": {"transform": {"origin": [1e400, 0, 0]}}})");
+    write("Grande.json", R"({"name": "G", "type": "Node3D", "props": {"transform": {"origin": [1e300, 0, 0]}}})");
+    write("Tipos.json", R"({"name": "T", "type": "Node3D", "children": [
+        {"name": 7, "type": "Node3D"}, {"name": "SinTipo", "type": ["Node3D"]}, {"name": "Hijos", "children": 3}]})");
+    write("Yo.json", R"({"name": "Yo", "type": "Node3D", "children": [{"name": "Otra", "instance": "Yo"}]})");
+    write("Ida.json", R"({"name": "Ida", "type": "Node3D", "children": [{"name": "V", "instance": "Vuelta"}]})");
+    write("Vuelta.json", R"({"name": "Vuelta", "type": "Node3D", "children": [{"name": "I", "instance": "Ida"}]})");
+    const struct {
+        const char* scene;
+        bool loads;
+        const char* mentioned;
+    } cases[] = {
+        {"Hondo", true, "nested deeper than"},
+        {"Enorme", false, "Enorme.json"},
+        {"Grande", true, "\"G\""},
+        {"Tipos", true, "\"type\" is not a text"},
+        {"Yo", true, "instances itself"},
+        {"Ida", true, "instances itself"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scene);
+        std::vector<std::string> lines;
+        engine::set_log_sink([&](engine::LogLevel, std::string_view l) { lines.emplace_back(l); });
+        std::unique_ptr<engine::Node> root = app.resources().instance(c.scene);
+        engine::set_log_sink({});
+        EXPECT_EQ(root != nullptr, c.loads);
+        bool mentioned = false;
+        for (const auto& l : lines) {
+            mentioned = mentioned || (l.find(c.mentioned) != std::string::npos &&
+                                      l.find(std::string(c.scene) + ".json") != std::string::npos);
+        }
+        EXPECT_TRUE(mentioned) << (lines.empty() ? "no line" : lines.back());
+    }
+}
+
 TEST_F(SceneFiles, PathsResolveExtensionsAliasesAndStayInsideTheRoots) {
     write("Sonidos/cascos.ogg", "x");
     write("fuentes/DejaVuSans-Bold.ttf", "x");
