@@ -1,5 +1,6 @@
-// The horse's body as the tack tests measure it: the model's largest visible mesh (its body)
-// in the bind pose, as triangles in the model's own frame (x across the horse, y up, -z forward).
+// The four generated breeds, and the horse's body as the tack tests measure it: the model's
+// largest visible mesh (its body) in the bind pose, as triangles in the model's own frame
+// (x across the horse, y up, -z forward).
 #pragma once
 
 #include "engine/resources/ArrayMesh.h"
@@ -11,6 +12,16 @@
 #include <vector>
 
 namespace zrv::prueba {
+
+// The generated breed scenes, with the breed key each one stands for.
+struct Raza {
+    const char* escena;
+    const char* raza;
+};
+inline constexpr Raza RAZAS[] = {{"Caballos/Caballo_Americano_Completo", "americano"},
+                                 {"Caballo_Arabe_Completo", "arabe"},
+                                 {"Caballos/Caballo_CuartoMilla", "cuartomilla"},
+                                 {"Caballos/Caballo_Ingles", "ingles"}};
 
 using Triangulo = std::array<engine::Vector3, 3>;
 

@@ -116,16 +116,6 @@ TEST(Guardrapas, ClothsNumbersAndTackOnAGeneratedHorseWhilePaused) {
     EXPECT_EQ(cuantos, 1);
 }
 
-// The generated breed scenes, with the word the cloth code tells each breed by.
-struct Raza {
-    const char* escena;
-    const char* raza;
-};
-const Raza RAZAS[] = {{"Caballos/Caballo_Americano_Completo", "americano"},
-                      {"Caballo_Arabe_Completo", "arabe"},
-                      {"Caballos/Caballo_CuartoMilla", "cuartomilla"},
-                      {"Caballos/Caballo_Ingles", "ingles"}};
-
 // One breed under router 1 with its cloths built (paused, as on the start screen).
 struct BancoPano {
     prueba::AppJinete a;
@@ -161,7 +151,7 @@ struct BancoPano {
 };
 
 TEST(Guardrapas, EveryBreedsClothsLieOnItsFlanksNotInsideTheBody) {
-    for (const Raza& r : RAZAS) {
+    for (const prueba::Raza& r : prueba::RAZAS) {
         SCOPED_TRACE(r.raza);
         BancoPano b(r.escena);
         ASSERT_NE(b.caballo, nullptr);
@@ -181,7 +171,7 @@ TEST(Guardrapas, EveryBreedsClothsLieOnItsFlanksNotInsideTheBody) {
 }
 
 TEST(Guardrapas, APlacementSetByNameWinsOverTheModelsOwnData) {
-    for (const Raza& r : RAZAS) {
+    for (const prueba::Raza& r : prueba::RAZAS) {
         SCOPED_TRACE(r.raza);
         const std::string nombre = nombre_colocacion("separar", r.raza);
         BancoPano b(r.escena, [&](Guardrapas& g) { ASSERT_TRUE(g.set(nombre, engine::Variant(0.0))); });
