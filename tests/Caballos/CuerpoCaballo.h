@@ -49,12 +49,14 @@ inline std::vector<Triangulo> cuerpo_del_modelo(const engine::Node3D& modelo) {
     if (cuerpo == nullptr) {
         return triangulos;
     }
-    const engine::Transform3D a_modelo = modelo.global_transform().affine_inverse() * cuerpo->global_transform();
+    const engine::Transform3D a_modelo =
+        modelo.global_transform().affine_inverse() * cuerpo->global_transform();
     for (size_t s = 0; s < cuerpo->mesh()->surface_count(); ++s) {
         const engine::SurfaceArrays& a = cuerpo->mesh()->surface(s).arrays;
         const std::vector<uint32_t> idx = a.triangle_indices();
         for (size_t i = 0; i + 2 < idx.size(); i += 3) {
-            triangulos.push_back({a_modelo.xform(a.positions[idx[i]]), a_modelo.xform(a.positions[idx[i + 1]]),
+            triangulos.push_back({a_modelo.xform(a.positions[idx[i]]),
+                                  a_modelo.xform(a.positions[idx[i + 1]]),
                                   a_modelo.xform(a.positions[idx[i + 2]])});
         }
     }

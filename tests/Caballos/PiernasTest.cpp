@@ -1,10 +1,9 @@
 // The race rider on each generated breed, posed as it rides: knees, boots and stirrup treads
 // stand outside the barrel, so the legs show on both flanks.
-#include "CuerpoCaballo.h"
-#include "JineteEscena.h"
-
 #include "Caballos/Estribos.h"
 #include "Caballos/Jockey_Tripo_250926.h"
+#include "CuerpoCaballo.h"
+#include "JineteEscena.h"
 
 #include "engine/scene3d/Skeleton3D.h"
 
@@ -19,7 +18,8 @@ TEST(PiernasJinete, EveryBreedsRiderStraddlesTheBarrelWithBootsAndStirrupsOutsid
         prueba::AppJinete a;
         engine::Node& raiz = a.escena();
         // A rival's horse: its rider draws a size of its own, which scales the legs too.
-        auto* caballo = dynamic_cast<engine::Node3D*>(a.caballo(r.escena, "Enrutador_Caballo2", &raiz));
+        auto* caballo =
+            dynamic_cast<engine::Node3D*>(a.caballo(r.escena, "Enrutador_Caballo2", &raiz));
         ASSERT_NE(caballo, nullptr);
         auto* jinete = caballo->find_descendant_of_type<Jockey_Tripo_250926>();
         auto* estribos = caballo->find_descendant_of_type<Estribos>();
@@ -39,7 +39,8 @@ TEST(PiernasJinete, EveryBreedsRiderStraddlesTheBarrelWithBootsAndStirrupsOutsid
         };
         std::vector<Punto> puntos;
         for (const char* lado : {"Left", "Right"}) {
-            for (const auto& [hueso, holgura] : {std::pair{"Leg", 0.02f}, {"Foot", 0.02f}, {"ToeBase", 0.0f}}) {
+            for (const auto& [hueso, holgura] :
+                 {std::pair{"Leg", 0.02f}, {"Foot", 0.02f}, {"ToeBase", 0.0f}}) {
                 puntos.push_back({std::string(lado) + hueso, holgura});
             }
         }
@@ -60,7 +61,8 @@ TEST(PiernasJinete, EveryBreedsRiderStraddlesTheBarrelWithBootsAndStirrupsOutsid
             for (int l = 0; l < 2; ++l) {
                 const engine::Node3D* estribo = estribos->estribo(l);
                 ASSERT_NE(estribo, nullptr);
-                medir(puntos[size_t(6 + l)], a_modelo.xform(estribo->global_transform().xform({0.0f, float(Y_PISADERA), 0.0f})));
+                medir(puntos[size_t(6 + l)], a_modelo.xform(estribo->global_transform().xform(
+                                                 {0.0f, float(Y_PISADERA), 0.0f})));
             }
         }
         for (const Punto& punto : puntos) {
