@@ -1,9 +1,8 @@
 // A close look through the player's side camera mid-race, on the shipped scene in a real
 // window: riders' legs and boots outside the barrels, stirrups, saddle cloths with numbers.
 // The pictures land in build/capturas_escena/.
-#include "tests/fixtures/Juego.h"
+#include "tests/fixtures/Ventana.h"
 
-#include "engine/app/WindowDriver.h"
 #include "engine/render/Viewport.h"
 #include "engine/render/gl/GLRenderer.h"
 #include "engine/scene3d/Camera3D.h"
@@ -11,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <set>
 #include <utility>
 
 namespace {
@@ -19,14 +17,12 @@ namespace {
 using zrv::prueba::Juego;
 
 TEST(VistaJinetes, TheSideCameraBroughtCloseMidRace) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
     const glm::ivec2 tam{1280, 720};
     Juego j("vista_jinetes", false);
-    auto ventana = std::make_unique<engine::WindowDriver>(j.app);
-    engine::WindowOptions w;
-    w.size = tam;
-    if (!ventana->open(w)) {
-        GTEST_SKIP() << "no GL context: " << ventana->window().error();
+    std::string error;
+    auto ventana = zrv::prueba::abrir_ventana(j, tam, error);
+    if (!ventana) {
+        GTEST_SKIP() << "no GL context: " << error;
     }
     j.arrancar();
     j.cuadros(2);
@@ -64,15 +60,7 @@ TEST(VistaJinetes, TheSideCameraBroughtCloseMidRace) {
         ventana->renderer()->render_frame(j.app.tree(), tam);
         engine::Image img = engine::capture(engine::main_viewport(j.app.tree()));
         img.save_png(carpeta + "/" + v.archivo);
-        std::set<std::uint32_t> colores;
-        for (int y = 0; y < img.height(); y += 11) {
-            for (int x = 0; x < img.width(); x += 7) {
-                engine::Color c = img.get_pixel(x, y);
-                colores.insert((std::uint32_t(c.r * 31) << 10) | (std::uint32_t(c.g * 31) << 5) |
-                               std::uint32_t(c.b * 31));
-            }
-        }
-        EXPECT_GT(colores.size(), 40u);
+        EXPECT_GT(zrv::prueba::colores_distintos(img), 40u);
     }
     ventana.reset();
 }
