@@ -405,20 +405,9 @@ void SelectorDistancias::aplicar_nivel() {
     cfg.set_value(clave, "nivel", _nivel_elegido);
     cfg.set_value(clave, "nivel_alcanzado", _nivel_alcanzado);
     cfg.save(g->ruta_progreso());
-    // Once the race runs, a reload would throw it away: the level is kept for the next one.
-    if (carrera_empezada()) {
-        return;
-    }
+    // Also when PARTIDA came within the delay: a race left running at the old level would save
+    // its own level at the finish over the one just chosen.
     recargar();
-}
-
-bool SelectorDistancias::carrera_empezada() const {
-    if (tree().paused()) {
-        return false;
-    }
-    engine::Node* escena = tree().current_scene();
-    engine::Node* pantalla = escena != nullptr ? escena->find_descendant("PantallaInicio") : nullptr;
-    return pantalla == nullptr || pantalla->is_queued_for_deletion();
 }
 
 void SelectorDistancias::pulsar_borrar() {

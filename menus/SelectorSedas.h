@@ -176,6 +176,7 @@ private:
     void _refrescar_figuras();
     void _crear_probador();
     void _vestir_probador();
+    void _poner_sedas(engine::Node& jinete) const;  // the six silks fields, then the paint
 
     SedasJugador _sel;
     std::string _raza_en_pista;

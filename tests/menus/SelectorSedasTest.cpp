@@ -1,5 +1,6 @@
 #include "MenusFixture.h"
 
+#include "Caballos/ConSedas.h"
 #include "Caballos/Pelajes.h"
 #include "engine/core/ClassInfo.h"
 #include "engine/scene3d/Node3D.h"
@@ -14,15 +15,18 @@ namespace {
 using engine::Color;
 using zrv::SelectorSedas;
 
-// The race rider as the selector sees it: its silks record by name.
-struct JineteDePrueba : engine::Node3D {
+// The race rider as the selector sees it: its silks record by name, and the jacket design
+// and cap colour it had each time it was painted.
+struct JineteDePrueba : engine::Node3D, zrv::ConSedas {
     Color color_1 = Color::hex("000000");
     Color color_2 = Color::hex("000000");
     int diseno_cuerpo = 0;
     int diseno_mangas = 3;
     bool mangas_color_2 = false;
     Color color_casco = Color::hex("000000");
+    std::vector<std::pair<int, std::string>> pinturas;
     using engine::Node3D::Node3D;
+    void _pintar() override { pinturas.emplace_back(diseno_cuerpo, color_casco.to_hex()); }
     static void bind_class(engine::ClassInfo<JineteDePrueba>& c) {
         c.tunable("color_1", &JineteDePrueba::color_1)
             .tunable("color_2", &JineteDePrueba::color_2)
@@ -151,6 +155,23 @@ TEST_F(SelectorSedasTest, AFreshInstallMarksTheDefaultsAndDressesTheRiderWithout
     s._cerrar();
     frames(60);
     EXPECT_FALSE(engine::file_exists(archivo()));
+}
+
+TEST_F(SelectorSedasTest, EveryChoiceRepaintsThePlayersRiderAtOnce) {
+    start();
+    frames(1);
+    SelectorSedas& s = selector();
+    JineteDePrueba& j = jinete();
+    ASSERT_FALSE(j.pinturas.empty());  // the start-up application paints too
+    s._elegir_chaquetilla(4);
+    ASSERT_FALSE(j.pinturas.empty());
+    EXPECT_EQ(j.pinturas.back().first, 4);
+    s._elegir_color(3, Color::hex("0033a0"));
+    EXPECT_EQ(j.pinturas.back(), std::make_pair(4, std::string("0033a0")));
+    const size_t antes = j.pinturas.size();
+    s._al_azar();
+    EXPECT_GT(j.pinturas.size(), antes);
+    EXPECT_EQ(j.pinturas.back().first, j.diseno_cuerpo);
 }
 
 TEST_F(SelectorSedasTest, EveryChoiceRewritesTheWholeFileWhichReadsBackAfterAReload) {
