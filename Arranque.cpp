@@ -10,6 +10,7 @@
 #include "engine/core/ClassInfo.h"
 #include "engine/ui/UiClasses.h"
 #include "engine/ui/UiSystem.h"
+#include "menus/AvisoGuardado.h"
 #include "menus/MenusClasses.h"
 #include "race/ClasesCarrera.h"
 #include "scenery/trackside/ClasesEscenografia.h"
@@ -46,6 +47,7 @@ void preparar_aplicacion(engine::Application& app) {
 // five first, then the rest. A class whose subsystem is not built yet is stood in for by a plain
 // node of that name.
 void crear_singletons(engine::Application& app) {
+    AvisoGuardado::instalar(app);  // first, so a save failing while the others start is shown
     agregar_singletons_carrera(app);
     static const char* const resto[] = {"ControlVolumen", "DesafioMultijugador", "SonidoBotones",
                                         "GestorCuentas"};

@@ -400,11 +400,13 @@ void SelectorDistancias::aplicar_nivel() {
     if (g == nullptr) {
         return;
     }
-    engine::ConfigFile cfg = leer_progreso().value_or(engine::ConfigFile{});
     std::string clave = _clave_pendiente.empty() ? g->_clave_distancia() : _clave_pendiente;
+    engine::PlayerFile archivo = g->archivo_progreso();
+    engine::ConfigFile cfg;
+    g->cargar_para_escribir(cfg, archivo, clave);
     cfg.set_value(clave, "nivel", _nivel_elegido);
     cfg.set_value(clave, "nivel_alcanzado", _nivel_alcanzado);
-    cfg.save(g->ruta_progreso());
+    cfg.save(archivo);  // a failure is shown by the file itself
     // Also when PARTIDA came within the delay: a race left running at the old level would save
     // its own level at the finish over the one just chosen.
     recargar();

@@ -15,7 +15,6 @@
 #include "menus/TextoUtf8.h"
 
 #include <cmath>
-#include <filesystem>
 #include <random>
 
 namespace zrv {
@@ -169,24 +168,20 @@ void SelectorSedas::_ready() {
 }
 
 void SelectorSedas::_cargar() {
+    _archivo = tree().app().player_file(RUTA_GUARDADO, "UNIFORME");
     engine::ConfigFile archivo;
-    const engine::LoadResult r = archivo.load(tree().app().user_path(RUTA_GUARDADO));
-    if (r == engine::LoadResult::Unreadable || r == engine::LoadResult::Corrupt) {
-        _apartar_archivo = true;  // kept aside before the first write
-    }
+    const engine::LoadResult r = archivo.load(_archivo);
     if (r == engine::LoadResult::Ok || r == engine::LoadResult::Corrupt) {
-        _sel = leer_sedas(archivo, _sel);
+        bool malos = false;
+        _sel = leer_sedas(archivo, _sel, malos);
+        if (malos) {
+            _archivo.mark_damaged("holds a value that cannot be used (wrong type, or no colour)");
+        }
     }
 }
 
 void SelectorSedas::_guardar() {
-    const std::string ruta = tree().app().user_path(RUTA_GUARDADO);
-    if (_apartar_archivo) {
-        std::error_code ec;
-        std::filesystem::copy_file(ruta, ruta + ".corrupto", std::filesystem::copy_options::overwrite_existing, ec);
-        _apartar_archivo = false;
-    }
-    escribir_sedas(_sel).save(ruta);
+    escribir_sedas(_sel).save(_archivo);  // a failure is logged and shown by the file
 }
 
 Pelajes* SelectorSedas::pelajes() const {

@@ -183,7 +183,7 @@ private:
     int _pestana = 0;
     engine::Random _azar;
     double _t_latido = 0.0;
-    bool _apartar_archivo = false;
+    engine::PlayerFile _archivo;  // the silks file, as read at start
 
     engine::Ref<engine::ui::Button> _boton;
     engine::Ref<engine::ui::ColorRect> _velo;

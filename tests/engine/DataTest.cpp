@@ -97,6 +97,61 @@ TEST(ConfigFiles, ParsingNeverEvaluatesAndSkipsBadLines) {
     }
 }
 
+TEST(ConfigFiles, EverySectionSurvivesASaveAndReloadTheUnnamedOneToo) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> keys;  // section, key, in order
+    };
+    const Case cases[] = {
+        {"unnamed after a named one", {{"jugador", "nivel"}, {"", "suelto"}}},
+        {"unnamed first", {{"", "suelto"}, {"jugador", "nivel"}}},
+        {"unnamed between", {{"a", "x"}, {"", "y"}, {"b", "z"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::ConfigFile cfg;
+        std::int64_t n = 0;
+        for (const auto& [section, key] : c.keys) {
+            cfg.set_value(section, key, ++n);
+        }
+        cfg.set_value("vacia", "k", 1);
+        cfg.erase_section("vacia");
+        engine::ConfigFile back;
+        ASSERT_TRUE(back.parse(cfg.to_text()));
+        EXPECT_EQ(back.sections(), cfg.sections());
+        for (const auto& [section, key] : c.keys) {
+            EXPECT_EQ(back.section_keys(section), cfg.section_keys(section)) << "[" << section << "]";
+            EXPECT_EQ(back.get_value(section, key), cfg.get_value(section, key));
+        }
+    }
+}
+
+TEST(ConfigFiles, TypedReadsTakeTheDefaultAndTellAValueOfAnotherType) {
+    engine::ConfigFile cfg;
+    ASSERT_TRUE(cfg.parse("[v]\ngeneral=\"100\"\nmusica=40\nen_pantalla=\"false\"\nnivel=1.0\nbien=true\n"));
+    struct Case {
+        const char* key;
+        engine::Variant fallback, expected;
+        bool wrong;
+    };
+    const Case cases[] = {
+        {"general", 100.0, 100.0, true},   // text where a number belongs
+        {"musica", 100.0, 40.0, false},    // an int serves for a real
+        {"en_pantalla", false, false, true},
+        {"nivel", std::int64_t(1), std::int64_t(1), true},  // a real is no int
+        {"bien", false, true, false},
+        {"falta", 7.5, 7.5, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        bool wrong = false;
+        const engine::Variant v = cfg.get_typed("v", c.key, c.fallback, wrong);
+        EXPECT_EQ(v.type(), c.expected.type());
+        EXPECT_EQ(v, c.expected);
+        EXPECT_EQ(wrong, c.wrong);
+    }
+}
+
 TEST(ConfigFiles, LoadTellsMissingFromUnreadableAndSavesAtomically) {
     std::string dir = test::temp_dir("cfg");
     engine::ConfigFile cfg;
