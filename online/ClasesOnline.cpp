@@ -1,0 +1,12 @@
+#include "online/ClasesOnline.h"
+
+#include "engine/core/ClassInfo.h"
+#include "online/GestorCuentas.h"
+
+namespace zrv {
+
+void register_online_classes() {
+    engine::register_class<GestorCuentas, engine::Node>("GestorCuentas");
+}
+
+}  // namespace zrv
