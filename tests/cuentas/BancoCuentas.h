@@ -49,29 +49,6 @@ inline std::string correo_nuevo() {
     return "jinete" + std::to_string(::getpid()) + "_" + std::to_string(++n) + "@prueba.com";
 }
 
-// "Bearer" tokens in the emulator's unsigned form, for the companion's scripted grants.
-inline std::string token_sin_firma(const std::string& uid, double vence) {
-    auto b64 = [](const std::string& s) {
-        static const char* A = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
-        std::string out;
-        int valor = 0, bits = -6;
-        for (unsigned char c : s) {
-            valor = (valor << 8) + c;
-            bits += 8;
-            while (bits >= 0) {
-                out += A[(valor >> bits) & 0x3F];
-                bits -= 6;
-            }
-        }
-        if (bits > -6) {
-            out += A[((valor << 8) >> (bits + 8)) & 0x3F];
-        }
-        return out;
-    };
-    return b64(R"({"alg":"none","typ":"JWT"})") + "." +
-           b64(nlohmann::json{{"user_id", uid}, {"sub", uid}, {"exp", vence}, {"email_verified", false}}.dump()) + ".";
-}
-
 // Types into a field as the keyboard would: Backspace until it is empty, then the text.
 inline void teclear(engine::ui::LineEdit& campo, const std::string& texto) {
     campo.grab_keyboard();
