@@ -292,8 +292,12 @@ std::string GestorCuentas::_limpiar_seudonimo(std::string_view texto) const {
     return limpiar_seudonimo(texto);
 }
 
+std::string GestorCuentas::_motivo_seudonimo(std::string_view limpio) const {
+    return motivo_seudonimo(limpio, seudonimo_minimo, seudonimo_maximo);
+}
+
 std::string GestorCuentas::texto_regla_seudonimo(std::string_view texto) const {
-    const std::string motivo = motivo_seudonimo(limpiar_seudonimo(texto), seudonimo_minimo, seudonimo_maximo);
+    const std::string motivo = _motivo_seudonimo(_limpiar_seudonimo(texto));
     return motivo.empty() ? std::string() : _texto_motivo(motivo);
 }
 

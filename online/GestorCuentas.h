@@ -119,9 +119,11 @@ public:
     VentanaCuenta* ventana() const;
     const std::string& idioma() const { return _idioma; }
     std::string _t(std::string_view clave) const;
-    // The pseudonym rule on a text: "" when the cleaned text keeps it, else the rule's text.
-    std::string texto_regla_seudonimo(std::string_view texto) const;
+    // The pseudonym rule with this node's lengths: the cleaned text, its reason ("" when it
+    // keeps the rule) and that reason's text.
     std::string _limpiar_seudonimo(std::string_view texto) const;
+    std::string _motivo_seudonimo(std::string_view limpio) const;
+    std::string texto_regla_seudonimo(std::string_view texto) const;
 
     bool servicio_activo() const { return !api_key.empty(); }
     bool hay_renovacion() const { return !_token_renovacion.empty(); }

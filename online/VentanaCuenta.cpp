@@ -298,8 +298,8 @@ void VentanaCuenta::abrir() {
     if (PanelContainer* p = panel_seudonimo()) {
         p->hide();
     }
-    mostrar_mensaje({}, Color::hex(_gestor.color_error));
-    poner_ocupado(false);
+    _mostrar_mensaje({}, Color::hex(_gestor.color_error));
+    _poner_ocupado(false);
     seleccionar_pestana(false);
     show();
     _ajustar_al_final();
@@ -323,19 +323,19 @@ void VentanaCuenta::mostrar_panel_seudonimo(const std::string& texto, const std:
     if (LineEdit* campo = campo_seudonimo()) {
         campo->set_text(texto);
     }
-    poner_ocupado(false);
+    _poner_ocupado(false);
     _revisar_campo_seudonimo();
     if (!mensaje.empty()) {
-        mostrar_mensaje(mensaje, Color::hex(_gestor.color_error));
+        _mostrar_mensaje(mensaje, Color::hex(_gestor.color_error));
     }
     _ajustar_al_final();
 }
 
 void VentanaCuenta::avisar_despertando() {
-    mostrar_mensaje(_gestor._t("despertando"), Color::hex(_gestor.color_plata));
+    _mostrar_mensaje(_gestor._t("despertando"), Color::hex(_gestor.color_plata));
 }
 
-void VentanaCuenta::mostrar_mensaje(const std::string& texto, Color color) {
+void VentanaCuenta::_mostrar_mensaje(const std::string& texto, Color color) {
     Label* l = panel_seudonimo_visible() ? mensaje_seudonimo() : mensaje_entrar();
     if (l == nullptr) {
         return;
@@ -360,11 +360,11 @@ void VentanaCuenta::seleccionar_pestana(bool crear) {
     if (Button* b = pestana_crear_cuenta()) {
         _pintar_pestana(*b, crear);
     }
-    mostrar_mensaje({}, Color::hex(_gestor.color_error));
+    _mostrar_mensaje({}, Color::hex(_gestor.color_error));
     _ajustar_al_final();
 }
 
-void VentanaCuenta::poner_ocupado(bool ocupado) {
+void VentanaCuenta::_poner_ocupado(bool ocupado) {
     _ocupado = ocupado;
     for (Button* b : {boton_principal(), boton_sin_cuenta(), enlace_olvido(), pestana_entrar(),
                       pestana_crear_cuenta(), enlace_otra_cuenta()}) {
@@ -387,7 +387,7 @@ void VentanaCuenta::poner_ocupado(bool ocupado) {
 // ---- Answers ----------------------------------------------------------------------------------
 
 void VentanaCuenta::al_iniciar_sesion() {
-    poner_ocupado(false);
+    _poner_ocupado(false);
     if (LineEdit* c = campo_contrasena()) {
         c->set_text({});
     }
@@ -405,13 +405,13 @@ void VentanaCuenta::al_cerrar_sesion() {
 }
 
 void VentanaCuenta::al_error(const std::string& mensaje) {
-    poner_ocupado(false);
-    mostrar_mensaje(mensaje, Color::hex(_gestor.color_error));
+    _poner_ocupado(false);
+    _mostrar_mensaje(mensaje, Color::hex(_gestor.color_error));
 }
 
 void VentanaCuenta::al_correo_enviado() {
-    poner_ocupado(false);
-    mostrar_mensaje(_gestor._t("recuperacion_enviada"), Color::hex(_gestor.color_exito));
+    _poner_ocupado(false);
+    _mostrar_mensaje(_gestor._t("recuperacion_enviada"), Color::hex(_gestor.color_exito));
 }
 
 // ---- Controls ---------------------------------------------------------------------------------
@@ -420,8 +420,8 @@ void VentanaCuenta::_al_principal() {
     if (_gestor.ocupado) {
         return;
     }
-    mostrar_mensaje({}, Color::hex(_gestor.color_error));
-    poner_ocupado(true);
+    _mostrar_mensaje({}, Color::hex(_gestor.color_error));
+    _poner_ocupado(true);
     const std::string correo = campo_correo() != nullptr ? campo_correo()->text() : std::string();
     const std::string contrasena = campo_contrasena() != nullptr ? campo_contrasena()->text() : std::string();
     if (_crear) {
@@ -437,11 +437,11 @@ void VentanaCuenta::_al_olvido() {
     }
     const std::string correo = campo_correo() != nullptr ? recortar(campo_correo()->text()) : std::string();
     if (correo.empty()) {
-        mostrar_mensaje(_gestor._t("escribe_correo"), Color::hex(_gestor.color_error));
+        _mostrar_mensaje(_gestor._t("escribe_correo"), Color::hex(_gestor.color_error));
         return;
     }
-    mostrar_mensaje({}, Color::hex(_gestor.color_error));
-    poner_ocupado(true);
+    _mostrar_mensaje({}, Color::hex(_gestor.color_error));
+    _poner_ocupado(true);
     _gestor.recuperar_contrasena(correo);
 }
 
@@ -450,8 +450,8 @@ void VentanaCuenta::_al_confirmar() {
     if (_gestor.ocupado || confirmar == nullptr || confirmar->is_disabled()) {
         return;
     }
-    mostrar_mensaje({}, Color::hex(_gestor.color_error));
-    poner_ocupado(true);
+    _mostrar_mensaje({}, Color::hex(_gestor.color_error));
+    _poner_ocupado(true);
     _gestor.elegir_seudonimo(campo_seudonimo() != nullptr ? campo_seudonimo()->text() : std::string());
 }
 
@@ -477,7 +477,7 @@ void VentanaCuenta::_revisar_campo_seudonimo() {
     }
     _habilitar_confirmar();
     const bool vacio = _gestor._limpiar_seudonimo(campo->text()).empty();
-    mostrar_mensaje(vacio ? std::string() : _gestor.texto_regla_seudonimo(campo->text()),
+    _mostrar_mensaje(vacio ? std::string() : _gestor.texto_regla_seudonimo(campo->text()),
                     Color::hex(_gestor.color_error));
 }
 

@@ -49,8 +49,8 @@ public:
     void mostrar_panel_seudonimo(const std::string& texto, const std::string& mensaje);
     bool panel_seudonimo_visible() const;
     void avisar_despertando();  // the pseudonym panel's message, in silver
-    void poner_ocupado(bool ocupado);
-    void mostrar_mensaje(const std::string& texto, Color color);
+    void _poner_ocupado(bool ocupado);
+    void _mostrar_mensaje(const std::string& texto, Color color);
     void seleccionar_pestana(bool crear);
     bool pestana_crear() const { return _crear; }
 

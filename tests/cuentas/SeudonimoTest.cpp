@@ -2,6 +2,7 @@
 // the server's faults, and the refresh before a pseudonym when the ID token is about to expire
 // (with the manager's clock set by the test).
 #include "engine/core/Application.h"
+#include "engine/net/HttpClient.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/LineEdit.h"
@@ -79,7 +80,8 @@ TEST_F(Seudonimos, EachReplyOfTheServer) {
         if (c.lista) {
             EXPECT_EQ(ultimo_evento(), "iniciada " + uid + " " + c.seudonimo);
             EXPECT_FALSE(ventana().abierta());
-            esperar([] { return false; }, 0.3);  // the address check, when one was asked for
+            // The address check, when one was asked for, has been answered.
+            ASSERT_TRUE(esperar([&] { return engine::HttpClient::of(tree()).pending_count() == 0; }));
             EXPECT_EQ(verificaciones(ultimo_correo), c.verificaciones);
         } else {
             EXPECT_TRUE(ventana().panel_seudonimo_visible());
@@ -107,7 +109,7 @@ TEST_F(Seudonimos, SinCuentaEndsTheSession) {
 
 TEST_F(Seudonimos, ASlowServerShowsTheWakingNoticeAndItsFaultsLeadBackToThePanel) {
     ZRV_CON_EMULADOR();
-    lanzar([](GestorCuentas& g) { g.tiempo_espera_servidor = 1.5; });
+    lanzar([](GestorCuentas& g) { g.tiempo_espera_servidor = 3.0; });
     uid_nuevo();
     const std::string no_responde = "El servidor no responde. Vuelve a pulsar CONFIRMAR en un momento.";
 
@@ -136,7 +138,7 @@ TEST_F(Seudonimos, ASlowServerShowsTheWakingNoticeAndItsFaultsLeadBackToThePanel
 
     // A reply that comes after the notice and before the time-out replaces it too.
     servidor->control({{"olvidar", true}});
-    servidor->control({{"guion", {{"ruta", "/seudonimo"}, {"estado", 409}, {"cuerpo", {{"error", "ocupado"}}}, {"retraso", 0.6}}}});
+    servidor->control({{"guion", {{"ruta", "/seudonimo"}, {"estado", 409}, {"cuerpo", {{"error", "ocupado"}}}, {"retraso", 2.0}}}});
     ventana().boton_confirmar()->activate();
     cuadros(41, 0.1);
     EXPECT_EQ(ventana().mensaje_seudonimo()->text(), "Despertando el servidor. Puede tardar hasta un minuto.");

@@ -221,7 +221,7 @@ TEST_F(Ventana, PictureOfBothPanels) {
     gestor = &static_cast<GestorCuentas&>(app->add_singleton(std::move(nodo)));
     ASSERT_TRUE(ventana().abierta());
     ventana().campo_correo()->set_text("jinete@correo.com");
-    ventana().mostrar_mensaje("Correo o contraseña incorrectos.", engine::Color::hex(gestor->color_error));
+    ventana()._mostrar_mensaje("Correo o contraseña incorrectos.", engine::Color::hex(gestor->color_error));
 
     const std::string carpeta = ZRV_ASSET_BUILD_DIR "/../capturas_cuentas";
     std::filesystem::create_directories(carpeta);
