@@ -126,16 +126,16 @@ struct BancoCuentas : ::testing::Test {
         const size_t antes = despierta ? servidor->rutas().size() : 0;
         GestorCuentas& g = static_cast<GestorCuentas&>(app->add_singleton(std::move(nodo)));
         gestor = &g;
-        if (despierta) {
-            // The wake-up has reached the companion: what a test sees there comes after it.
-            esperar([&] { return servidor->rutas().size() > antes; }, 5.0, 0.0);
-        }
         g.sesion_iniciada.connect([this](const std::string& u, const std::string& s) {
             eventos.push_back("iniciada " + u + " " + s);
         });
         g.sesion_cerrada.connect([this] { eventos.push_back("cerrada"); });
         g.error_cuenta.connect([this](const std::string& m) { eventos.push_back("error " + m); });
         g.correo_recuperacion_enviado.connect([this] { eventos.push_back("correo"); });
+        if (despierta) {
+            // The wake-up has reached the companion: what a test sees there comes after it.
+            esperar([&] { return servidor->rutas().size() > antes; }, 5.0, 0.0);
+        }
         return g;
     }
 

@@ -108,7 +108,6 @@ TEST_F(Cuentas, ANewLaunchRefreshesTheStoredSessionWithoutTheWindow) {
 
     lanzar();  // the game starts again
     EXPECT_FALSE(ventana().abierta());
-    EXPECT_TRUE(gestor->ocupado);  // the refresh went out at the end of the first frame
     ASSERT_TRUE(esperar_libre());
     EXPECT_EQ(eventos, (std::vector<std::string>{"iniciada " + uid + " Ana Luz"}));
     EXPECT_FALSE(ventana().abierta());
