@@ -1,7 +1,8 @@
 #include "online/ClasesOnline.h"
 
-#include "engine/core/ClassInfo.h"
 #include "online/GestorCuentas.h"
+
+#include "engine/core/ClassInfo.h"
 
 namespace zrv {
 

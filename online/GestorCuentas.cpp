@@ -1,5 +1,10 @@
 #include "online/GestorCuentas.h"
 
+#include "online/GestorCuentasReglas.h"
+#include "online/GestorCuentasSesion.h"
+#include "online/GestorCuentasTextos.h"
+#include "online/VentanaCuenta.h"
+
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneTree.h"
@@ -8,10 +13,6 @@
 #include "engine/resources/ResourceLoader.h"
 #include "engine/storage/ConfigFile.h"
 #include "engine/storage/Files.h"
-#include "online/GestorCuentasReglas.h"
-#include "online/GestorCuentasSesion.h"
-#include "online/GestorCuentasTextos.h"
-#include "online/VentanaCuenta.h"
 
 #include <nlohmann/json.hpp>
 
@@ -81,13 +82,19 @@ void GestorCuentas::bind_class(engine::ClassInfo<GestorCuentas>& clase) {
         .tunable("tamano_boton", &G::tamano_boton)
         .tunable("tamano_nota", &G::tamano_nota)
         .tunable("margen_pantalla", &G::margen_pantalla);
-    clase.property("uid", engine::Variant::Type::String, [](const G& g) { return engine::Variant(g.uid); }, nullptr)
-        .property("seudonimo", engine::Variant::Type::String,
-                  [](const G& g) { return engine::Variant(g.seudonimo); }, nullptr)
-        .property("sesion_activa", engine::Variant::Type::Bool,
-                  [](const G& g) { return engine::Variant(g.sesion_activa); }, nullptr)
-        .property("ocupado", engine::Variant::Type::Bool,
-                  [](const G& g) { return engine::Variant(g.ocupado); }, nullptr);
+    clase
+        .property(
+            "uid", engine::Variant::Type::String, [](const G& g) { return engine::Variant(g.uid); },
+            nullptr)
+        .property(
+            "seudonimo", engine::Variant::Type::String,
+            [](const G& g) { return engine::Variant(g.seudonimo); }, nullptr)
+        .property(
+            "sesion_activa", engine::Variant::Type::Bool,
+            [](const G& g) { return engine::Variant(g.sesion_activa); }, nullptr)
+        .property(
+            "ocupado", engine::Variant::Type::Bool,
+            [](const G& g) { return engine::Variant(g.ocupado); }, nullptr);
 }
 
 // ---- Start-up ---------------------------------------------------------------------------------
@@ -119,8 +126,8 @@ void GestorCuentas::_ready() {
 }
 
 void GestorCuentas::_leer_servicios() {
-    static constexpr const char* CLAVES[] = {"api_key",   "id_proyecto",   "url_servidor",
-                                             "url_identidad", "url_token", "url_base_datos"};
+    static constexpr const char* CLAVES[] = {"api_key",       "id_proyecto", "url_servidor",
+                                             "url_identidad", "url_token",   "url_base_datos"};
     // The game's own copy first, then the player's, which wins key by key.
     const std::string rutas[] = {tree().resources().resolve(ARCHIVO_SERVICIOS),
                                  tree().app().user_path(ARCHIVO_SERVICIOS)};
@@ -146,7 +153,8 @@ void GestorCuentas::_leer_servicios() {
     }
     for (const std::string* url : {&url_identidad, &url_token, &url_base_datos, &url_servidor}) {
         if (!url->empty() && !direccion_permitida(*url)) {
-            engine::log_warn(TAG, "a service address is neither https nor on this machine; its requests are not sent");
+            engine::log_warn(TAG, "a service address is neither https nor on this machine; its "
+                                  "requests are not sent");
         }
     }
 }
@@ -267,7 +275,9 @@ void GestorCuentas::cerrar_sesion() {
 
 // ---- Window -----------------------------------------------------------------------------------
 
-VentanaCuenta* GestorCuentas::ventana() const { return _ventana.get(); }
+VentanaCuenta* GestorCuentas::ventana() const {
+    return _ventana.get();
+}
 
 void GestorCuentas::abrir_ventana() {
     if (VentanaCuenta* v = ventana()) {
@@ -286,7 +296,9 @@ void GestorCuentas::cerrar_ventana() {
     }
 }
 
-std::string GestorCuentas::_t(std::string_view clave) const { return texto_cuenta(_idioma, clave); }
+std::string GestorCuentas::_t(std::string_view clave) const {
+    return texto_cuenta(_idioma, clave);
+}
 
 std::string GestorCuentas::_limpiar_seudonimo(std::string_view texto) const {
     return limpiar_seudonimo(texto);
@@ -312,12 +324,14 @@ std::string GestorCuentas::_url_identidad(std::string_view metodo) const {
     return url_identidad + "/v1/accounts:" + std::string(metodo) + "?key=" + codificar_url(api_key);
 }
 
-void GestorCuentas::_entrar_o_registrar(Paso paso, const std::string& correo, const std::string& contrasena) {
+void GestorCuentas::_entrar_o_registrar(Paso paso, const std::string& correo,
+                                        const std::string& contrasena) {
     engine::HttpRequest p;
     p.method = "POST";
     p.url = _url_identidad(paso == Paso::Registro ? "signUp" : "signInWithPassword");
     p.headers = {JSON};
-    p.body = cuerpo_json({{"email", recortar(correo)}, {"password", contrasena}, {"returnSecureToken", true}});
+    p.body = cuerpo_json(
+        {{"email", recortar(correo)}, {"password", contrasena}, {"returnSecureToken", true}});
     p.timeout = tiempo_espera;
     _enviar(Envio(paso), std::move(p));
 }
@@ -356,7 +370,8 @@ void GestorCuentas::_enviar_seudonimo(const std::string& limpio, bool recien_ren
     const int numero = ++_numero_envio;
     tree().create_timer(*this, segundos_aviso_espera, [this, numero] {
         VentanaCuenta* v = ventana();
-        if (ocupado && _numero_envio == numero && v != nullptr && v->abierta() && v->panel_seudonimo_visible()) {
+        if (ocupado && _numero_envio == numero && v != nullptr && v->abierta() &&
+            v->panel_seudonimo_visible()) {
             v->avisar_despertando();
         }
     });
@@ -457,7 +472,8 @@ void GestorCuentas::_tratar_respuesta(const Envio& envio, long estado, const std
         case Paso::Renovar: {
             const std::optional<Concesion> c = leer_concesion(j, envio.paso == Paso::Renovar);
             if (!c) {
-                engine::log_warn(TAG, _clave_paso(envio.paso) + ": the reply lacks the session's fields");
+                engine::log_warn(TAG, _clave_paso(envio.paso) +
+                                          ": the reply lacks the session's fields");
                 _avisar_error(_t("generico"));
                 return;
             }
@@ -525,7 +541,8 @@ void GestorCuentas::_respuesta_seudonimo(const Envio& envio, long estado, const 
 }
 
 void GestorCuentas::_tratar_error(const Envio& envio, const std::string& codigo) {
-    engine::log_warn(TAG, _clave_paso(envio.paso) + ": refused" + (codigo.empty() ? "" : " (" + codigo + ")"));
+    engine::log_warn(TAG, _clave_paso(envio.paso) + ": refused" +
+                              (codigo.empty() ? "" : " (" + codigo + ")"));
     if (envio.paso == Paso::Renovar && codigo_termina_sesion(codigo)) {
         cerrar_sesion();
         _avisar_error(_t("sesion_termino"));
@@ -580,14 +597,22 @@ void GestorCuentas::_avisar_error(const std::string& mensaje) {
 
 std::string GestorCuentas::_clave_paso(Paso paso) const {
     switch (paso) {
-        case Paso::Registro: return "registro";
-        case Paso::Entrar: return "entrar";
-        case Paso::Recuperar: return "recuperar";
-        case Paso::VerificarCorreo: return "verificar_correo";
-        case Paso::Renovar: return "renovar";
-        case Paso::LeerJugador: return "leer_jugador";
-        case Paso::Seudonimo: return "seudonimo";
-        case Paso::Despertar: return "despertar";
+        case Paso::Registro:
+            return "registro";
+        case Paso::Entrar:
+            return "entrar";
+        case Paso::Recuperar:
+            return "recuperar";
+        case Paso::VerificarCorreo:
+            return "verificar_correo";
+        case Paso::Renovar:
+            return "renovar";
+        case Paso::LeerJugador:
+            return "leer_jugador";
+        case Paso::Seudonimo:
+            return "seudonimo";
+        case Paso::Despertar:
+            return "despertar";
     }
     return {};
 }

@@ -12,11 +12,12 @@
 // by itself. Plain http goes only to this machine (tests); every other address must be https.
 #pragma once
 
+#include "online/GestorCuentasSesion.h"
+
 #include "engine/core/ClassInfo.h"
 #include "engine/core/Node.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Signal.h"
-#include "online/GestorCuentasSesion.h"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -44,9 +45,9 @@ public:
     static constexpr size_t TOPE_RESPUESTA = 256 * 1024;  // bytes of a reply body
 
     // ---- Service ----------------------------------------------------------------------------
-    std::string api_key;                 // sent as the query key `key`; "" = service off
+    std::string api_key;  // sent as the query key `key`; "" = service off
     std::string id_proyecto = "zorventa";
-    std::string url_servidor;            // the game server, scheme and host, no trailing slash
+    std::string url_servidor;  // the game server, scheme and host, no trailing slash
     std::string url_identidad = "https://identitytoolkit.googleapis.com";
     std::string url_token = "https://securetoken.googleapis.com";
     std::string url_base_datos = "https://firestore.googleapis.com";
@@ -94,7 +95,7 @@ public:
     std::string uid;        // "" when signed out
     std::string seudonimo;  // the confirmed pseudonym, "" when none
     bool sesion_activa = false;
-    bool ocupado = false;   // public operations are ignored meanwhile
+    bool ocupado = false;  // public operations are ignored meanwhile
 
     engine::Signal<const std::string&, const std::string&> sesion_iniciada;  // uid, seudonimo
     engine::Signal<> sesion_cerrada;
@@ -132,11 +133,20 @@ protected:
     void _ready() override;
 
 private:
-    enum class Paso { Registro, Entrar, Recuperar, VerificarCorreo, Renovar, LeerJugador, Seudonimo, Despertar };
+    enum class Paso {
+        Registro,
+        Entrar,
+        Recuperar,
+        VerificarCorreo,
+        Renovar,
+        LeerJugador,
+        Seudonimo,
+        Despertar
+    };
     struct Envio {
         explicit Envio(Paso p) : paso(p) {}
         Paso paso;
-        std::string seudonimo;       // Seudonimo, and Renovar made for a waiting pseudonym
+        std::string seudonimo;        // Seudonimo, and Renovar made for a waiting pseudonym
         bool para_seudonimo = false;  // Renovar: a pseudonym waits for it
         std::uint64_t generacion = 0;
     };

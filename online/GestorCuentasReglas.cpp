@@ -11,7 +11,9 @@ namespace zrv {
 
 namespace {
 
-bool es_blanco(char c) { return static_cast<unsigned char>(c) <= 0x20; }
+bool es_blanco(char c) {
+    return static_cast<unsigned char>(c) <= 0x20;
+}
 
 bool caracter_permitido(char32_t c) {
     return c == U' ' || (c >= U'0' && c <= U'9') || (c >= U'A' && c <= U'Z') ||
@@ -98,8 +100,9 @@ std::string motivo_seudonimo(std::string_view limpio, int minimo, int maximo) {
 }
 
 std::string clave_de_motivo(std::string_view motivo) {
-    static constexpr std::string_view PROPIOS[] = {"largo",   "caracteres", "bloqueado",    "ocupado",
-                                                   "tope_ip", "muchos_intentos", "no_disponible"};
+    static constexpr std::string_view PROPIOS[] = {"largo",        "caracteres", "bloqueado",
+                                                   "ocupado",      "tope_ip",    "muchos_intentos",
+                                                   "no_disponible"};
     for (std::string_view p : PROPIOS) {
         if (motivo == p) {
             return std::string(p);
@@ -205,9 +208,11 @@ RespuestaSeudonimo leer_respuesta_seudonimo(long estado, const nlohmann::json& r
     const std::string devuelto = texto_de(respuesta, "seudonimo");
     const bool exito = estado >= 200 && estado <= 299 && es_verdadero(respuesta, "ok");
     if (error == "ya_tiene" || exito) {
-        r.tipo = error == "ya_tiene" ? RespuestaSeudonimo::Tipo::YaTiene : RespuestaSeudonimo::Tipo::Aceptado;
+        r.tipo = error == "ya_tiene" ? RespuestaSeudonimo::Tipo::YaTiene
+                                     : RespuestaSeudonimo::Tipo::Aceptado;
         r.seudonimo = devuelto.empty() ? enviado : devuelto;
-        r.verificar = r.tipo == RespuestaSeudonimo::Tipo::Aceptado && es_verdadero(respuesta, "nuevo") &&
+        r.verificar = r.tipo == RespuestaSeudonimo::Tipo::Aceptado &&
+                      es_verdadero(respuesta, "nuevo") &&
                       !es_verdadero(respuesta, "correo_verificado");
     } else if (error == "sin_cuenta") {
         r.tipo = RespuestaSeudonimo::Tipo::SinCuenta;

@@ -64,9 +64,9 @@ DocumentoJugador leer_documento(const nlohmann::json& respuesta);
 struct RespuestaSeudonimo {
     enum class Tipo { YaTiene, Aceptado, SinCuenta, Rechazado };
     Tipo tipo = Tipo::Rechazado;
-    std::string seudonimo;      // the reply's pseudonym, else the text sent (YaTiene, Aceptado)
-    bool verificar = false;     // Aceptado: a new account whose address is not verified yet
-    std::string motivo;         // Rechazado: the reason, "no_disponible" when none is given
+    std::string seudonimo;   // the reply's pseudonym, else the text sent (YaTiene, Aceptado)
+    bool verificar = false;  // Aceptado: a new account whose address is not verified yet
+    std::string motivo;      // Rechazado: the reason, "no_disponible" when none is given
 };
 RespuestaSeudonimo leer_respuesta_seudonimo(long estado, const nlohmann::json& respuesta,
                                             const std::string& enviado);

@@ -36,7 +36,9 @@ std::string apartar_archivo(const std::string& ruta) {
 
 SesionCuenta::SesionCuenta(std::string ruta, engine::OS& os) : ruta_(std::move(ruta)), os_(os) {}
 
-bool SesionCuenta::existe() const { return engine::file_exists(ruta_); }
+bool SesionCuenta::existe() const {
+    return engine::file_exists(ruta_);
+}
 
 SesionGuardada SesionCuenta::cargar() {
     engine::ConfigFile archivo;
@@ -47,8 +49,9 @@ SesionGuardada SesionCuenta::cargar() {
     const bool danado = r == engine::LoadResult::Corrupt || r == engine::LoadResult::Unreadable;
     if (danado) {
         const std::string aparte = apartar_archivo(ruta_);
-        engine::log_warn(TAG, aparte.empty() ? "cuenta_zrv.cfg is damaged and could not be kept aside"
-                                             : "cuenta_zrv.cfg is damaged; kept aside as " + aparte);
+        engine::log_warn(TAG, aparte.empty()
+                                  ? "cuenta_zrv.cfg is damaged and could not be kept aside"
+                                  : "cuenta_zrv.cfg is damaged; kept aside as " + aparte);
         if (r == engine::LoadResult::Unreadable || aparte.empty()) {
             return {};  // nothing usable, and nothing is written over a file we could not keep
         }
@@ -61,7 +64,8 @@ SesionGuardada SesionCuenta::cargar() {
         if (os_.secrets().put(SECRETO, en_claro)) {
             escribir_archivo(s.uid);  // the token is protected now: out of the file at once
         } else {
-            engine::log_warn(TAG, "the secret store refused the stored session; the file is left as it was");
+            engine::log_warn(
+                TAG, "the secret store refused the stored session; the file is left as it was");
         }
         return s;
     }
@@ -75,7 +79,8 @@ SesionGuardada SesionCuenta::cargar() {
 bool SesionCuenta::guardar(const std::string& uid, const std::string& renovacion) {
     const bool protegida = os_.secrets().put(SECRETO, renovacion);
     if (!protegida) {
-        engine::log_warn(TAG, "the secret store refused the session; it lasts until the game closes");
+        engine::log_warn(TAG,
+                         "the secret store refused the session; it lasts until the game closes");
     }
     return escribir_archivo(uid) && protegida;
 }

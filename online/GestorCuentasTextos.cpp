@@ -36,10 +36,12 @@ constexpr std::array<TextoCuenta, 36> TEXTOS{{
      "Choose carefully: it can't be changed from the game.",
      "É assim que verão você nas corridas. Use letras, números e espaços.\n"
      "Escolha bem: ele não pode ser alterado pelo jogo."},
-    {"ayuda_seudonimo", "Tu nombre en las carreras", "Your name in the races", "Seu nome nas corridas"},
+    {"ayuda_seudonimo", "Tu nombre en las carreras", "Your name in the races",
+     "Seu nome nas corridas"},
     {"confirmar", "CONFIRMAR", "CONFIRM", "CONFIRMAR"},
     {"otra_cuenta", "USAR OTRA CUENTA", "USE ANOTHER ACCOUNT", "USAR OUTRA CONTA"},
-    {"internet", "No se pudo conectar. Revisa tu internet.", "Could not connect. Check your internet.",
+    {"internet", "No se pudo conectar. Revisa tu internet.",
+     "Could not connect. Check your internet.",
      "Não foi possível conectar. Verifique sua internet."},
     {"correo_existe", "Ese correo ya tiene una cuenta.", "That email already has an account.",
      "Esse e-mail já tem uma conta."},
@@ -53,14 +55,14 @@ constexpr std::array<TextoCuenta, 36> TEXTOS{{
      "Esta conta está desativada."},
     {"muchos_intentos", "Demasiados intentos. Espera un momento.",
      "Too many attempts. Please wait a moment.", "Muitas tentativas. Aguarde um momento."},
-    {"generico", "No se pudo completar. Intenta de nuevo.", "Could not complete that. Please try again.",
-     "Não foi possível concluir. Tente novamente."},
+    {"generico", "No se pudo completar. Intenta de nuevo.",
+     "Could not complete that. Please try again.", "Não foi possível concluir. Tente novamente."},
     {"sesion_termino", "Tu sesión terminó. Vuelve a iniciar sesión.",
      "Your session ended. Please sign in again.", "Sua sessão terminou. Entre novamente."},
     {"primero_sesion", "Primero debes iniciar sesión.", "You must sign in first.",
      "Primeiro você deve entrar."},
-    {"escribe_correo", "Escribe tu correo y vuelve a pulsar aquí.", "Type your email and press here again.",
-     "Digite seu e-mail e toque aqui novamente."},
+    {"escribe_correo", "Escribe tu correo y vuelve a pulsar aquí.",
+     "Type your email and press here again.", "Digite seu e-mail e toque aqui novamente."},
     {"recuperacion_enviada",
      "Si ese correo tiene cuenta, te llegará un enlace para cambiar la contraseña.",
      "If that email has an account, you'll receive a link to change your password.",
@@ -72,7 +74,8 @@ constexpr std::array<TextoCuenta, 36> TEXTOS{{
     {"bloqueado", "Ese seudónimo no está permitido. Prueba con otro.",
      "That username isn't allowed. Try another one.", "Esse apelido não é permitido. Tente outro."},
     {"ocupado", "Ese seudónimo ya está ocupado. Prueba con otro.",
-     "That username is already taken. Try another one.", "Esse apelido já está em uso. Tente outro."},
+     "That username is already taken. Try another one.",
+     "Esse apelido já está em uso. Tente outro."},
     {"tope_ip", "Desde esta conexión ya se crearon muchos seudónimos hoy. Intenta mañana.",
      "Too many usernames were created from this connection today. Try tomorrow.",
      "Muitos apelidos foram criados nesta conexão hoje. Tente amanhã."},
@@ -86,7 +89,9 @@ constexpr std::array<TextoCuenta, 36> TEXTOS{{
 
 }  // namespace
 
-std::span<const TextoCuenta> textos_cuenta() { return TEXTOS; }
+std::span<const TextoCuenta> textos_cuenta() {
+    return TEXTOS;
+}
 
 std::string elegir_idioma(std::string_view forzado, std::string_view locale) {
     const std::string_view fuente = forzado.empty() ? locale : forzado;

@@ -1,5 +1,8 @@
 #include "online/VentanaCuenta.h"
 
+#include "online/GestorCuentas.h"
+#include "online/GestorCuentasReglas.h"
+
 #include "engine/core/SceneTree.h"
 #include "engine/ui/BoxContainer.h"
 #include "engine/ui/Button.h"
@@ -12,8 +15,6 @@
 #include "engine/ui/StyleBoxFlat.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/VBoxContainer.h"
-#include "online/GestorCuentas.h"
-#include "online/GestorCuentasReglas.h"
 
 #include <algorithm>
 
@@ -50,7 +51,8 @@ AjustePanel ajuste_panel(engine::Vector2 pantalla, engine::Vector2 panel, float 
     return a;
 }
 
-VentanaCuenta::VentanaCuenta(GestorCuentas& gestor) : CanvasLayer("VentanaCuenta"), _gestor(gestor) {}
+VentanaCuenta::VentanaCuenta(GestorCuentas& gestor)
+    : CanvasLayer("VentanaCuenta"), _gestor(gestor) {}
 
 // ---- Styles -----------------------------------------------------------------------------------
 
@@ -66,8 +68,8 @@ std::shared_ptr<StyleBoxFlat> VentanaCuenta::_caja(Color fondo, Color borde, int
     return caja;
 }
 
-Label& VentanaCuenta::_etiqueta(engine::Node& padre, const std::string& nombre, const std::string& texto,
-                                int tamano, Color color) {
+Label& VentanaCuenta::_etiqueta(engine::Node& padre, const std::string& nombre,
+                                const std::string& texto, int tamano, Color color) {
     auto& l = padre.add_child(std::make_unique<Label>(nombre, texto));
     l.set_font(_fuente);
     l.set_font_size(tamano);
@@ -76,17 +78,19 @@ Label& VentanaCuenta::_etiqueta(engine::Node& padre, const std::string& nombre, 
     return l;
 }
 
-Label& VentanaCuenta::_nota(engine::Node& padre, const std::string& nombre, const std::string& texto,
-                            int ancho) {
-    Label& l = _etiqueta(padre, nombre, texto, _gestor.tamano_nota, Color::hex(_gestor.color_texto));
+Label& VentanaCuenta::_nota(engine::Node& padre, const std::string& nombre,
+                            const std::string& texto, int ancho) {
+    Label& l =
+        _etiqueta(padre, nombre, texto, _gestor.tamano_nota, Color::hex(_gestor.color_texto));
     l.horizontal_alignment = engine::ui::HorizontalAlignment::Center;
     l.autowrap = true;
     l.set_custom_minimum_size({static_cast<float>(ancho), 0.0f});
     return l;
 }
 
-Button& VentanaCuenta::_boton(engine::Node& padre, const std::string& nombre, const std::string& texto,
-                              int tamano, Color fondo, Color borde, int ancho_borde, Color letra) {
+Button& VentanaCuenta::_boton(engine::Node& padre, const std::string& nombre,
+                              const std::string& texto, int tamano, Color fondo, Color borde,
+                              int ancho_borde, Color letra) {
     auto& b = padre.add_child(std::make_unique<Button>(nombre, texto));
     b.focus_mode = 0;
     b.set_font(_fuente);
@@ -103,7 +107,8 @@ Button& VentanaCuenta::_boton(engine::Node& padre, const std::string& nombre, co
     return b;
 }
 
-Button& VentanaCuenta::_boton_dorado(engine::Node& padre, const std::string& nombre, const std::string& texto) {
+Button& VentanaCuenta::_boton_dorado(engine::Node& padre, const std::string& nombre,
+                                     const std::string& texto) {
     const Color dorado = Color::hex(_gestor.color_dorado);
     Button& b = _boton(padre, nombre, texto, _gestor.tamano_boton, dorado, dorado, 0,
                        Color::hex(_gestor.color_texto_boton));
@@ -111,12 +116,15 @@ Button& VentanaCuenta::_boton_dorado(engine::Node& padre, const std::string& nom
     return b;
 }
 
-Button& VentanaCuenta::_enlace(engine::Node& padre, const std::string& nombre, const std::string& texto) {
+Button& VentanaCuenta::_enlace(engine::Node& padre, const std::string& nombre,
+                               const std::string& texto) {
     const Color nada(0, 0, 0, 0);
-    return _boton(padre, nombre, texto, _gestor.tamano_nota, nada, nada, 0, Color::hex(_gestor.color_plata));
+    return _boton(padre, nombre, texto, _gestor.tamano_nota, nada, nada, 0,
+                  Color::hex(_gestor.color_plata));
 }
 
-LineEdit& VentanaCuenta::_campo(engine::Node& padre, const std::string& nombre, const std::string& ayuda) {
+LineEdit& VentanaCuenta::_campo(engine::Node& padre, const std::string& nombre,
+                                const std::string& ayuda) {
     auto& c = padre.add_child(std::make_unique<LineEdit>(nombre));
     c.placeholder_text = ayuda;
     c.set_font(_fuente);
@@ -140,13 +148,15 @@ void VentanaCuenta::_pintar_campo(LineEdit& campo, bool editable) {
 engine::ui::VBoxContainer& VentanaCuenta::_panel(const std::string& nombre, int alto,
                                                  engine::Ref<PanelContainer>& panel) {
     auto& p = add_child(std::make_unique<PanelContainer>(nombre));
-    p.panel = _caja(Color::hex(_gestor.color_fondo_panel), Color::hex(_gestor.color_dorado), 3, 18, 30);
+    p.panel =
+        _caja(Color::hex(_gestor.color_fondo_panel), Color::hex(_gestor.color_dorado), 3, 18, 30);
     p.set_custom_minimum_size({static_cast<float>(_gestor.ancho_panel), static_cast<float>(alto)});
     p.resized.connect(*this, [this] { _ajustar_al_final(); });
     panel = engine::Ref<PanelContainer>(p);
     auto& contenido = p.add_child(std::make_unique<engine::ui::VBoxContainer>("Contenido"));
     contenido.separation = 18;
-    _etiqueta(contenido, "Titulo", "ZORVENTA", _gestor.tamano_titulo, Color::hex(_gestor.color_dorado))
+    _etiqueta(contenido, "Titulo", "ZORVENTA", _gestor.tamano_titulo,
+              Color::hex(_gestor.color_dorado))
         .horizontal_alignment = engine::ui::HorizontalAlignment::Center;
     return contenido;
 }
@@ -161,7 +171,8 @@ void VentanaCuenta::_pintar_pestana(Button& pestana, bool activa) {
     pestana.style_hover = caja;
     pestana.style_pressed = caja;
     pestana.style_disabled = caja;
-    const Color letra = activa ? dorado : con_opacidad(Color::hex(_gestor.color_texto), OPACIDAD_PESTANA);
+    const Color letra =
+        activa ? dorado : con_opacidad(Color::hex(_gestor.color_texto), OPACIDAD_PESTANA);
     pestana.font_color = letra;
     pestana.font_hover_color = letra;
     pestana.font_pressed_color = letra;
@@ -200,10 +211,10 @@ void VentanaCuenta::_construir_entrar() {
     auto& pestanas = formulario.add_child(std::make_unique<engine::ui::HBoxContainer>("Pestanas"));
     pestanas.separation = 0;
     const Color nada(0, 0, 0, 0);
-    Button& entrar = _boton(pestanas, "PestanaEntrar", _gestor._t("entrar"), _gestor.tamano_pestana, nada,
-                            nada, 0, texto);
-    Button& crear = _boton(pestanas, "PestanaCrear", _gestor._t("crear_cuenta"), _gestor.tamano_pestana,
-                           nada, nada, 0, texto);
+    Button& entrar = _boton(pestanas, "PestanaEntrar", _gestor._t("entrar"), _gestor.tamano_pestana,
+                            nada, nada, 0, texto);
+    Button& crear = _boton(pestanas, "PestanaCrear", _gestor._t("crear_cuenta"),
+                           _gestor.tamano_pestana, nada, nada, 0, texto);
     for (Button* b : {&entrar, &crear}) {
         b->set_size_flags_horizontal(flags::ExpandFill);
     }
@@ -220,7 +231,8 @@ void VentanaCuenta::_construir_entrar() {
 
     _etiqueta(formulario, "EtiquetaCorreo", _gestor._t("correo"), _gestor.tamano_texto, texto);
     _campo_correo = engine::Ref<LineEdit>(_campo(formulario, "Correo", _gestor._t("ayuda_correo")));
-    _etiqueta(formulario, "EtiquetaContrasena", _gestor._t("contrasena"), _gestor.tamano_texto, texto);
+    _etiqueta(formulario, "EtiquetaContrasena", _gestor._t("contrasena"), _gestor.tamano_texto,
+              texto);
     LineEdit& contrasena = _campo(formulario, "Contrasena", _gestor._t("ayuda_contrasena"));
     contrasena.secret = true;
     contrasena.text_submitted.connect(*this, [this](const std::string&) { _al_principal(); });
@@ -246,13 +258,14 @@ void VentanaCuenta::_construir_entrar() {
     notas.set_size_flags_horizontal(flags::ExpandFill);
     notas.set_stretch_ratio(1.0f);
     if (_gestor.exigir_cuenta) {
-        _nota_exigida = engine::Ref<Label>(_nota(notas, "NotaExigida", _gestor._t("nota_exigida"), _gestor.ancho_nota));
+        _nota_exigida = engine::Ref<Label>(
+            _nota(notas, "NotaExigida", _gestor._t("nota_exigida"), _gestor.ancho_nota));
         return;
     }
     _nota(notas, "NotaCuenta", _gestor._t("nota_cuenta"), _gestor.ancho_nota);
     const Color plata = Color::hex(_gestor.color_plata);
-    Button& sin_cuenta = _boton(notas, "JugarSinCuenta", _gestor._t("jugar_sin_cuenta"), _gestor.tamano_boton - 4,
-                                nada, plata, 2, plata);
+    Button& sin_cuenta = _boton(notas, "JugarSinCuenta", _gestor._t("jugar_sin_cuenta"),
+                                _gestor.tamano_boton - 4, nada, plata, 2, plata);
     sin_cuenta.set_custom_minimum_size({0.0f, static_cast<float>(_gestor.alto_boton)});
     sin_cuenta.pressed.connect(*this, [this] { _gestor.cerrar_ventana(); });
     _sin_cuenta = engine::Ref<Button>(sin_cuenta);
@@ -305,7 +318,9 @@ void VentanaCuenta::abrir() {
     _ajustar_al_final();
 }
 
-void VentanaCuenta::ocultar() { hide(); }
+void VentanaCuenta::ocultar() {
+    hide();
+}
 
 bool VentanaCuenta::panel_seudonimo_visible() const {
     const PanelContainer* p = panel_seudonimo();
@@ -423,7 +438,8 @@ void VentanaCuenta::_al_principal() {
     _mostrar_mensaje({}, Color::hex(_gestor.color_error));
     _poner_ocupado(true);
     const std::string correo = campo_correo() != nullptr ? campo_correo()->text() : std::string();
-    const std::string contrasena = campo_contrasena() != nullptr ? campo_contrasena()->text() : std::string();
+    const std::string contrasena =
+        campo_contrasena() != nullptr ? campo_contrasena()->text() : std::string();
     if (_crear) {
         _gestor.registrar(correo, contrasena);
     } else {
@@ -435,7 +451,8 @@ void VentanaCuenta::_al_olvido() {
     if (_gestor.ocupado) {
         return;
     }
-    const std::string correo = campo_correo() != nullptr ? recortar(campo_correo()->text()) : std::string();
+    const std::string correo =
+        campo_correo() != nullptr ? recortar(campo_correo()->text()) : std::string();
     if (correo.empty()) {
         _mostrar_mensaje(_gestor._t("escribe_correo"), Color::hex(_gestor.color_error));
         return;
@@ -452,7 +469,8 @@ void VentanaCuenta::_al_confirmar() {
     }
     _mostrar_mensaje({}, Color::hex(_gestor.color_error));
     _poner_ocupado(true);
-    _gestor.elegir_seudonimo(campo_seudonimo() != nullptr ? campo_seudonimo()->text() : std::string());
+    _gestor.elegir_seudonimo(campo_seudonimo() != nullptr ? campo_seudonimo()->text()
+                                                          : std::string());
 }
 
 void VentanaCuenta::_al_otra_cuenta() {
@@ -478,7 +496,7 @@ void VentanaCuenta::_revisar_campo_seudonimo() {
     _habilitar_confirmar();
     const bool vacio = _gestor._limpiar_seudonimo(campo->text()).empty();
     _mostrar_mensaje(vacio ? std::string() : _gestor.texto_regla_seudonimo(campo->text()),
-                    Color::hex(_gestor.color_error));
+                     Color::hex(_gestor.color_error));
 }
 
 // ---- Fitting ----------------------------------------------------------------------------------
@@ -501,8 +519,8 @@ void VentanaCuenta::_ajustar_panel() {
     }
     const engine::Vector2 tamano = panel->get_combined_minimum_size();
     panel->set_size(tamano);
-    const AjustePanel a =
-        ajuste_panel(engine::ui::visible_canvas_size(*this), tamano, static_cast<float>(_gestor.margen_pantalla));
+    const AjustePanel a = ajuste_panel(engine::ui::visible_canvas_size(*this), tamano,
+                                       static_cast<float>(_gestor.margen_pantalla));
     panel->set_scale({a.escala, a.escala});
     panel->set_position(a.posicion);
 }

@@ -20,7 +20,7 @@
 namespace engine::ui {
 class Font;
 class VBoxContainer;
-}
+}  // namespace engine::ui
 
 namespace zrv {
 
@@ -43,7 +43,7 @@ public:
     void construir();  // once, from the manager's tunables and language
 
     // ---- What the manager drives -------------------------------------------------------------
-    void abrir();   // the sign-in panel, message cleared, controls enabled, sign-in tab
+    void abrir();    // the sign-in panel, message cleared, controls enabled, sign-in tab
     void ocultar();  // the layer only; the manager writes the window-seen file
     bool abierta() const { return is_visible(); }
     void mostrar_panel_seudonimo(const std::string& texto, const std::string& mensaje);
@@ -83,15 +83,17 @@ private:
     // Building blocks, after the window's styles.
     std::shared_ptr<engine::ui::StyleBoxFlat> _caja(Color fondo, Color borde, int ancho, int radio,
                                                     int margen) const;
-    engine::ui::Label& _etiqueta(engine::Node& padre, const std::string& nombre, const std::string& texto,
-                                 int tamano, Color color);
-    engine::ui::Label& _nota(engine::Node& padre, const std::string& nombre, const std::string& texto,
-                             int ancho);
-    engine::ui::Button& _boton(engine::Node& padre, const std::string& nombre, const std::string& texto,
-                               int tamano, Color fondo, Color borde, int ancho_borde, Color letra);
+    engine::ui::Label& _etiqueta(engine::Node& padre, const std::string& nombre,
+                                 const std::string& texto, int tamano, Color color);
+    engine::ui::Label& _nota(engine::Node& padre, const std::string& nombre,
+                             const std::string& texto, int ancho);
+    engine::ui::Button& _boton(engine::Node& padre, const std::string& nombre,
+                               const std::string& texto, int tamano, Color fondo, Color borde,
+                               int ancho_borde, Color letra);
     engine::ui::Button& _boton_dorado(engine::Node& padre, const std::string& nombre,
                                       const std::string& texto);
-    engine::ui::Button& _enlace(engine::Node& padre, const std::string& nombre, const std::string& texto);
+    engine::ui::Button& _enlace(engine::Node& padre, const std::string& nombre,
+                                const std::string& texto);
     engine::ui::LineEdit& _campo(engine::Node& padre, const std::string& nombre,
                                  const std::string& ayuda);
     // A panel with its column and title; the column, to fill.

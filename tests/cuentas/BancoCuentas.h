@@ -4,17 +4,18 @@
 // recorded, and bounded frame loops.
 #pragma once
 
-#include "engine/core/Application.h"
-#include "engine/core/Log.h"
-#include "engine/core/SceneTree.h"
-#include "engine/os/FileSecretStore.h"
-#include "engine/os/OS.h"
-#include "engine/input/InputEvent.h"
-#include "engine/ui/LineEdit.h"
-#include "engine/ui/UiSystem.h"
 #include "online/GestorCuentas.h"
 #include "online/VentanaCuenta.h"
 #include "tests/fixtures/ParesCuenta.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneTree.h"
+#include "engine/input/InputEvent.h"
+#include "engine/os/FileSecretStore.h"
+#include "engine/os/OS.h"
+#include "engine/ui/LineEdit.h"
+#include "engine/ui/UiSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -35,8 +36,8 @@ inline EmuladorIdentidad& emulador() {
     if (!contado) {
         contado = true;
         if (e.listo()) {
-            std::printf("[ZRV-Cuentas] identity emulator ready in %.1f s (pid %d)\n", e.segundos_arranque(),
-                        static_cast<int>(e.pid()));
+            std::printf("[ZRV-Cuentas] identity emulator ready in %.1f s (pid %d)\n",
+                        e.segundos_arranque(), static_cast<int>(e.pid()));
         } else {
             std::printf("[ZRV-Cuentas] identity emulator not available: %s\n", e.motivo().c_str());
         }
@@ -71,15 +72,18 @@ struct BancoCuentas : ::testing::Test {
     std::unique_ptr<ServidorCuentasPrueba> servidor = std::make_unique<ServidorCuentasPrueba>();
     std::unique_ptr<engine::Application> app;
     GestorCuentas* gestor = nullptr;
-    std::vector<std::string> eventos;  // "iniciada uid seudonimo", "cerrada", "error <text>", "correo"
-    std::vector<std::string> lineas;   // every log line
-    std::string locale = "es_AR";      // the system's, as the next launch sees it
-    std::function<std::unique_ptr<engine::SecretStore>(const std::string&)> secretos = [](const std::string& d) {
-        return std::make_unique<engine::FileSecretStore>(d);
-    };
+    std::vector<std::string>
+        eventos;  // "iniciada uid seudonimo", "cerrada", "error <text>", "correo"
+    std::vector<std::string> lineas;  // every log line
+    std::string locale = "es_AR";     // the system's, as the next launch sees it
+    std::function<std::unique_ptr<engine::SecretStore>(const std::string&)> secretos =
+        [](const std::string& d) {
+            return std::make_unique<engine::FileSecretStore>(d);
+        };
 
     void SetUp() override {
-        engine::set_log_sink([this](engine::LogLevel, std::string_view l) { lineas.emplace_back(l); });
+        engine::set_log_sink(
+            [this](engine::LogLevel, std::string_view l) { lineas.emplace_back(l); });
         ASSERT_TRUE(servidor->listo());
     }
     void TearDown() override {
@@ -142,7 +146,8 @@ struct BancoCuentas : ::testing::Test {
     VentanaCuenta& ventana() { return *gestor->ventana(); }
 
     // Frames (of `dt` seconds of game time) until `listo` holds or `segundos` of real time pass.
-    bool esperar(const std::function<bool()>& listo, double segundos = 15.0, double dt = 1.0 / 60.0) {
+    bool esperar(const std::function<bool()>& listo, double segundos = 15.0,
+                 double dt = 1.0 / 60.0) {
         const auto fin = std::chrono::steady_clock::now() + std::chrono::duration<double>(segundos);
         while (std::chrono::steady_clock::now() < fin) {
             tree().frame(dt);
@@ -181,11 +186,11 @@ struct BancoCuentas : ::testing::Test {
     std::string ultimo_evento() const { return eventos.empty() ? std::string() : eventos.back(); }
 };
 
-#define ZRV_CON_EMULADOR()                                                                    \
-    do {                                                                                      \
-        if (sin_emulador()) {                                                                 \
-            GTEST_SKIP() << "identity emulator not available: " << emulador().motivo();       \
-        }                                                                                     \
+#define ZRV_CON_EMULADOR()                                                                         \
+    do {                                                                                           \
+        if (sin_emulador()) {                                                                      \
+            GTEST_SKIP() << "identity emulator not available: " << emulador().motivo();            \
+        }                                                                                          \
     } while (0)
 
 }  // namespace zrv::prueba

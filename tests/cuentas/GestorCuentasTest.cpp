@@ -1,12 +1,13 @@
 // The account manager against the identity emulator and the companion server: signing up and
 // in, the player document, the refresh at a new launch, the password reset, signing out, the
 // service's error codes, and one operation at a time.
+#include "tests/cuentas/BancoCuentas.h"
+
 #include "engine/os/FileSecretStore.h"
 #include "engine/storage/ConfigFile.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/LineEdit.h"
-#include "tests/cuentas/BancoCuentas.h"
 
 namespace zrv::prueba {
 namespace {
@@ -63,14 +64,16 @@ TEST_F(Cuentas, SignUpAsksForAPseudonymThenTheSessionIsReady) {
     EXPECT_EQ(servidor->documento_de(uid)["seudonimo"], "Jinete Ñandú");
 
     // The server said the account is new and its address unchecked: the check is asked for.
-    ASSERT_TRUE(esperar([&] {
-        for (const auto& c : emulador().codigos()) {
-            if (c["email"] == correo && c["requestType"] == "VERIFY_EMAIL") {
-                return true;
+    ASSERT_TRUE(esperar(
+        [&] {
+            for (const auto& c : emulador().codigos()) {
+                if (c["email"] == correo && c["requestType"] == "VERIFY_EMAIL") {
+                    return true;
+                }
             }
-        }
-        return false;
-    }, 5.0));
+            return false;
+        },
+        5.0));
     // Signed up, the password went to the identity service only.
     for (const auto& p : servidor->registro()) {
         EXPECT_EQ(p["cuerpo"].get<std::string>().find("secreto1"), std::string::npos) << p["ruta"];
@@ -84,7 +87,9 @@ TEST_F(Cuentas, SignInWithAConfirmedPseudonymIsReadyAtOnce) {
     EXPECT_FALSE(ventana().panel_seudonimo_visible());
     // One document read with the session's bearer token, no pseudonym request.
     const auto registro = servidor->registro();
-    ASSERT_EQ(servidor->rutas(), (std::vector<std::string>{"/", "/v1/projects/zorventa/databases/(default)/documents/jugadores/" + uid}));
+    ASSERT_EQ(servidor->rutas(),
+              (std::vector<std::string>{
+                  "/", "/v1/projects/zorventa/databases/(default)/documents/jugadores/" + uid}));
     EXPECT_EQ(registro[1]["autorizacion"].get<std::string>().rfind("Bearer ey", 0), 0u);
     EXPECT_EQ(registro[1]["tipo"], "application/json");
 }
@@ -96,7 +101,8 @@ TEST_F(Cuentas, AStoredButUnconfirmedPseudonymIsSentAgainWithoutAsking) {
     const auto registro = servidor->registro();
     ASSERT_EQ(registro.size(), 3u);
     EXPECT_EQ(registro[2]["ruta"], "/seudonimo");
-    EXPECT_EQ(nlohmann::json::parse(registro[2]["cuerpo"].get<std::string>()), (nlohmann::json{{"seudonimo", "Ana Luz"}}));
+    EXPECT_EQ(nlohmann::json::parse(registro[2]["cuerpo"].get<std::string>()),
+              (nlohmann::json{{"seudonimo", "Ana Luz"}}));
     EXPECT_FALSE(ventana().panel_seudonimo_visible());
 }
 
@@ -181,7 +187,8 @@ TEST_F(Cuentas, TheServiceErrorCodesShowTheirTexts) {
     const Caso casos[] = {
         {"EMAIL_EXISTS", true, existente, "secreto1", "Ese correo ya tiene una cuenta."},
         {"INVALID_EMAIL", true, "no-es-un-correo", "secreto1", "Revisa el correo: no es válido."},
-        {"WEAK_PASSWORD", true, correo_nuevo(), "123", "La contraseña debe tener al menos 6 caracteres."},
+        {"WEAK_PASSWORD", true, correo_nuevo(), "123",
+         "La contraseña debe tener al menos 6 caracteres."},
         {"INVALID_PASSWORD", false, existente, "otra-clave", "Correo o contraseña incorrectos."},
         {"EMAIL_NOT_FOUND", false, correo_nuevo(), "secreto1", "Correo o contraseña incorrectos."},
         {"USER_DISABLED", false, desactivado, "secreto1", "Esta cuenta está desactivada."},
@@ -207,7 +214,8 @@ TEST_F(Cuentas, ARefusedRefreshAtLaunchEndsTheSession) {
         const char* que;
         bool borrar;
     };
-    for (const Caso c : {Caso{"INVALID_REFRESH_TOKEN: account deleted", true}, Caso{"USER_DISABLED", false}}) {
+    for (const Caso c :
+         {Caso{"INVALID_REFRESH_TOKEN: account deleted", true}, Caso{"USER_DISABLED", false}}) {
         SCOPED_TRACE(c.que);
         const std::string uid = entrar_con_documento("Ana", true);
         ASSERT_TRUE(gestor->sesion_activa);
@@ -216,11 +224,13 @@ TEST_F(Cuentas, ARefusedRefreshAtLaunchEndsTheSession) {
 
         lanzar();
         ASSERT_TRUE(esperar_libre());
-        EXPECT_EQ(eventos, (std::vector<std::string>{"cerrada", "error Tu sesión terminó. Vuelve a iniciar sesión."}));
+        EXPECT_EQ(eventos, (std::vector<std::string>{
+                               "cerrada", "error Tu sesión terminó. Vuelve a iniciar sesión."}));
         EXPECT_FALSE(existe(GestorCuentas::ARCHIVO_SESION));
         // An account is required: the sign-out opened the window, with the reason.
         EXPECT_TRUE(ventana().abierta());
-        EXPECT_EQ(ventana().mensaje_entrar()->text(), "Tu sesión terminó. Vuelve a iniciar sesión.");
+        EXPECT_EQ(ventana().mensaje_entrar()->text(),
+                  "Tu sesión terminó. Vuelve a iniciar sesión.");
     }
 }
 
@@ -237,7 +247,8 @@ TEST_F(Cuentas, OneOperationAtATime) {
     cuadros(30);
     EXPECT_TRUE(gestor->ocupado);
     EXPECT_TRUE(eventos.empty());  // ignored without a message
-    EXPECT_EQ(servidor->rutas(), (std::vector<std::string>{"/", "/v1/accounts:signInWithPassword"}));
+    EXPECT_EQ(servidor->rutas(),
+              (std::vector<std::string>{"/", "/v1/accounts:signInWithPassword"}));
 
     gestor->cerrar_sesion();  // always works, and drops what was under way
     EXPECT_FALSE(gestor->ocupado);
@@ -250,7 +261,8 @@ TEST_F(Cuentas, FaultsOfTheIdentityServiceEndTheBusyStateWithAText) {
         g.tiempo_espera = 1.0;
     });
     const std::string ruta = "/v1/accounts:signInWithPassword";
-    const nlohmann::json sin_renovacion = {{"localId", "u1"}, {"idToken", "t"}, {"expiresIn", "3600"}};
+    const nlohmann::json sin_renovacion = {
+        {"localId", "u1"}, {"idToken", "t"}, {"expiresIn", "3600"}};
     struct Caso {
         const char* que;
         std::function<void()> preparar;
@@ -258,15 +270,23 @@ TEST_F(Cuentas, FaultsOfTheIdentityServiceEndTheBusyStateWithAText) {
     };
     const Caso casos[] = {
         {"TOO_MANY_ATTEMPTS_TRY_LATER",
-         [&] { servidor->guion(ruta, 400, {{"error", {{"code", 400}, {"message", "TOO_MANY_ATTEMPTS_TRY_LATER : later"}}}}); },
+         [&] {
+             servidor->guion(
+                 ruta, 400,
+                 {{"error", {{"code", 400}, {"message", "TOO_MANY_ATTEMPTS_TRY_LATER : later"}}}});
+         },
          "Demasiados intentos. Espera un momento."},
         {"a success without the refresh token", [&] { servidor->guion(ruta, 200, sin_renovacion); },
          "No se pudo completar. Intenta de nuevo."},
         {"a success that is not JSON", [&] { servidor->guion(ruta, 200, "<html>hola</html>"); },
          "No se pudo completar. Intenta de nuevo."},
-        {"an error whose body is an array", [&] { servidor->guion(ruta, 400, nlohmann::json::array({1, 2})); },
+        {"an error whose body is an array",
+         [&] {
+             servidor->guion(ruta, 400, nlohmann::json::array({1, 2}));
+         },
          "No se pudo completar. Intenta de nuevo."},
-        {"a reply far too large", [&] { servidor->modo(ruta, "enorme"); }, "No se pudo completar. Intenta de nuevo."},
+        {"a reply far too large", [&] { servidor->modo(ruta, "enorme"); },
+         "No se pudo completar. Intenta de nuevo."},
         {"no answer before the time-out", [&] { servidor->modo(ruta, "silencio"); },
          "No se pudo conectar. Revisa tu internet."},
         {"the connection closed without an answer", [&] { servidor->modo(ruta, "cortar"); },

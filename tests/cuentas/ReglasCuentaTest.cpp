@@ -21,12 +21,12 @@ TEST(ReglasCuenta, PseudonymCleaningAndRule) {
         const char* motivo;
     };
     const Caso casos[] = {
-        {"  ana   luz  ", "ana luz", ""},      // blanks around, three spaces inside
+        {"  ana   luz  ", "ana luz", ""},  // blanks around, three spaces inside
         {"\t Ana\n", "Ana", ""},
         {"ab", "ab", "largo"},
         {"abcdefghijklmnop", "abcdefghijklmnop", ""},  // 16
         {"abcdefghijklmnopq", "abcdefghijklmnopq", "largo"},
-        {"ñandú ëlla", "ñandú ëlla", ""},      // accented Latin letters, counted as one each
+        {"ñandú ëlla", "ñandú ëlla", ""},  // accented Latin letters, counted as one each
         {"ÑÑÑ", "ÑÑÑ", ""},
         {"ana_luz", "ana_luz", "caracteres"},
         {"dos×tres", "dos×tres", "caracteres"},  // 215 is left out of the accented range
@@ -65,11 +65,13 @@ TEST(ReglasCuenta, EveryIdentityErrorCodeShowsItsTextInEachLanguage) {
         {"MISSING_EMAIL", "Revisa el correo: no es válido.", "Check the email: it isn't valid.",
          "Verifique o e-mail: ele não é válido."},
         {"WEAK_PASSWORD", "La contraseña debe tener al menos 6 caracteres.",
-         "The password must have at least 6 characters.", "A senha deve ter pelo menos 6 caracteres."},
+         "The password must have at least 6 characters.",
+         "A senha deve ter pelo menos 6 caracteres."},
         {"MISSING_PASSWORD", "La contraseña debe tener al menos 6 caracteres.",
-         "The password must have at least 6 characters.", "A senha deve ter pelo menos 6 caracteres."},
-        {"INVALID_LOGIN_CREDENTIALS", "Correo o contraseña incorrectos.", "Incorrect email or password.",
-         "E-mail ou senha incorretos."},
+         "The password must have at least 6 characters.",
+         "A senha deve ter pelo menos 6 caracteres."},
+        {"INVALID_LOGIN_CREDENTIALS", "Correo o contraseña incorrectos.",
+         "Incorrect email or password.", "E-mail ou senha incorretos."},
         {"EMAIL_NOT_FOUND", "Correo o contraseña incorrectos.", "Incorrect email or password.",
          "E-mail ou senha incorretos."},
         {"INVALID_PASSWORD", "Correo o contraseña incorrectos.", "Incorrect email or password.",
@@ -78,9 +80,11 @@ TEST(ReglasCuenta, EveryIdentityErrorCodeShowsItsTextInEachLanguage) {
          "Esta conta está desativada."},
         {"TOO_MANY_ATTEMPTS_TRY_LATER", "Demasiados intentos. Espera un momento.",
          "Too many attempts. Please wait a moment.", "Muitas tentativas. Aguarde um momento."},
-        {"QUOTA_EXCEEDED", "No se pudo completar. Intenta de nuevo.", "Could not complete that. Please try again.",
+        {"QUOTA_EXCEEDED", "No se pudo completar. Intenta de nuevo.",
+         "Could not complete that. Please try again.",
          "Não foi possível concluir. Tente novamente."},
-        {"", "No se pudo completar. Intenta de nuevo.", "Could not complete that. Please try again.",
+        {"", "No se pudo completar. Intenta de nuevo.",
+         "Could not complete that. Please try again.",
          "Não foi possível concluir. Tente novamente."},
     };
     for (const Caso& c : casos) {
@@ -91,13 +95,18 @@ TEST(ReglasCuenta, EveryIdentityErrorCodeShowsItsTextInEachLanguage) {
         EXPECT_EQ(texto_cuenta("pt", clave), c.pt);
     }
     // The code is the first word of error.message, whatever follows it.
-    EXPECT_EQ(codigo_de_error(json{{"error", {{"code", 400}, {"message", "WEAK_PASSWORD : Password should be at least 6 characters"}}}}),
+    EXPECT_EQ(codigo_de_error(json{
+                  {"error",
+                   {{"code", 400},
+                    {"message", "WEAK_PASSWORD : Password should be at least 6 characters"}}}}),
               "WEAK_PASSWORD");
-    EXPECT_EQ(codigo_de_error(json{{"error", {{"message", "INVALID_PASSWORD more words"}}}}), "INVALID_PASSWORD");
+    EXPECT_EQ(codigo_de_error(json{{"error", {{"message", "INVALID_PASSWORD more words"}}}}),
+              "INVALID_PASSWORD");
     EXPECT_EQ(codigo_de_error(json{{"error", "INVALID_PASSWORD"}}), "");  // not an object
     EXPECT_EQ(codigo_de_error(json{{"error", {{"message", 7}}}}), "");
     EXPECT_EQ(codigo_de_error(json::object()), "");
-    for (const char* fin : {"INVALID_REFRESH_TOKEN", "TOKEN_EXPIRED", "USER_NOT_FOUND", "USER_DISABLED"}) {
+    for (const char* fin :
+         {"INVALID_REFRESH_TOKEN", "TOKEN_EXPIRED", "USER_NOT_FOUND", "USER_DISABLED"}) {
         EXPECT_TRUE(codigo_termina_sesion(fin)) << fin;
     }
     EXPECT_FALSE(codigo_termina_sesion("TOO_MANY_ATTEMPTS_TRY_LATER"));
@@ -135,12 +144,14 @@ TEST(ReglasCuenta, RepliesAreReadStrictly) {
     EXPECT_TRUE(leer_cuerpo("{\"a\":").empty());
     EXPECT_EQ(leer_cuerpo("{\"a\":1}")["a"], 1);
 
-    const json entrar = {{"localId", "u-1_A"}, {"idToken", "t"}, {"refreshToken", "r"}, {"expiresIn", "3600"}};
+    const json entrar = {
+        {"localId", "u-1_A"}, {"idToken", "t"}, {"refreshToken", "r"}, {"expiresIn", "3600"}};
     auto c = leer_concesion(entrar, false);
     ASSERT_TRUE(c);
     EXPECT_EQ(c->uid, "u-1_A");
     EXPECT_EQ(c->segundos, 3600);
-    const json renovar = {{"user_id", "u"}, {"id_token", "t"}, {"refresh_token", "r"}, {"expires_in", 3600}};
+    const json renovar = {
+        {"user_id", "u"}, {"id_token", "t"}, {"refresh_token", "r"}, {"expires_in", 3600}};
     EXPECT_TRUE(leer_concesion(renovar, true));
     EXPECT_FALSE(leer_concesion(renovar, false));  // the other step's field names
     struct Caso {
@@ -163,10 +174,14 @@ TEST(ReglasCuenta, RepliesAreReadStrictly) {
         EXPECT_FALSE(leer_concesion(r, false));
     }
 
-    const json doc = {{"fields", {{"seudonimo", {{"stringValue", "Ana"}}}, {"seudonimo_confirmado", {{"booleanValue", true}}}}}};
+    const json doc = {{"fields",
+                       {{"seudonimo", {{"stringValue", "Ana"}}},
+                        {"seudonimo_confirmado", {{"booleanValue", true}}}}}};
     EXPECT_EQ(leer_documento(doc).seudonimo, "Ana");
     EXPECT_TRUE(leer_documento(doc).confirmado);
-    const json raro = {{"fields", {{"seudonimo", {{"stringValue", 3}}}, {"seudonimo_confirmado", {{"stringValue", "true"}}}}}};
+    const json raro = {{"fields",
+                        {{"seudonimo", {{"stringValue", 3}}},
+                         {"seudonimo_confirmado", {{"stringValue", "true"}}}}}};
     EXPECT_EQ(leer_documento(raro).seudonimo, "");
     EXPECT_FALSE(leer_documento(raro).confirmado);
 }
@@ -183,12 +198,36 @@ TEST(ReglasCuenta, PseudonymReplyTable) {
         const char* motivo;
     };
     const Caso casos[] = {
-        {"accepted, new, unverified", 200, {{"ok", true}, {"seudonimo", "Ana Luz"}, {"nuevo", true}}, T::Aceptado, "Ana Luz", true, ""},
-        {"accepted, new, verified", 200, {{"ok", true}, {"nuevo", true}, {"correo_verificado", true}}, T::Aceptado, "enviado", false, ""},
-        {"accepted, not new", 201, {{"ok", true}, {"nuevo", false}}, T::Aceptado, "enviado", false, ""},
+        {"accepted, new, unverified",
+         200,
+         {{"ok", true}, {"seudonimo", "Ana Luz"}, {"nuevo", true}},
+         T::Aceptado,
+         "Ana Luz",
+         true,
+         ""},
+        {"accepted, new, verified",
+         200,
+         {{"ok", true}, {"nuevo", true}, {"correo_verificado", true}},
+         T::Aceptado,
+         "enviado",
+         false,
+         ""},
+        {"accepted, not new",
+         201,
+         {{"ok", true}, {"nuevo", false}},
+         T::Aceptado,
+         "enviado",
+         false,
+         ""},
         {"ok but an error status", 500, {{"ok", true}}, T::Rechazado, "", false, "no_disponible"},
         {"ok as text", 200, {{"ok", "true"}}, T::Rechazado, "", false, "no_disponible"},
-        {"ya_tiene with its pseudonym", 409, {{"error", "ya_tiene"}, {"seudonimo", "Viejo"}}, T::YaTiene, "Viejo", false, ""},
+        {"ya_tiene with its pseudonym",
+         409,
+         {{"error", "ya_tiene"}, {"seudonimo", "Viejo"}},
+         T::YaTiene,
+         "Viejo",
+         false,
+         ""},
         {"ya_tiene without one", 409, {{"error", "ya_tiene"}}, T::YaTiene, "enviado", false, ""},
         {"sin_cuenta", 404, {{"error", "sin_cuenta"}}, T::SinCuenta, "", false, ""},
         {"taken", 409, {{"error", "ocupado"}}, T::Rechazado, "", false, "ocupado"},
@@ -237,9 +276,15 @@ TEST(ReglasCuenta, WindowFitsNinetySixPercentOfTheScreen) {
         engine::Vector2 posicion;
     };
     const Caso casos[] = {
-        {{800, 600}, {900, 500}, 768.0f / 900.0f, {16.0f, (600.0f - 500.0f * 768.0f / 900.0f) / 2.0f}},
+        {{800, 600},
+         {900, 500},
+         768.0f / 900.0f,
+         {16.0f, (600.0f - 500.0f * 768.0f / 900.0f) / 2.0f}},
         {{1280, 720}, {900, 500}, 1.0f, {190.0f, 110.0f}},
-        {{1280, 400}, {900, 500}, 384.0f / 500.0f, {(1280.0f - 900.0f * 384.0f / 500.0f) / 2.0f, 8.0f}},
+        {{1280, 400},
+         {900, 500},
+         384.0f / 500.0f,
+         {(1280.0f - 900.0f * 384.0f / 500.0f) / 2.0f, 8.0f}},
     };
     for (const Caso& c : casos) {
         const AjustePanel a = ajuste_panel(c.pantalla, c.panel, 0.96f);

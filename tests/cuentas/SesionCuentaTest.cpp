@@ -2,10 +2,11 @@
 // store, never in the session file or a log line (nor the password, the ID token or the API
 // key); an older plain-text session file read and protected at once; a damaged session file
 // kept aside, never silently replaced; a secret store that refuses the token.
+#include "tests/cuentas/BancoCuentas.h"
+
 #include "engine/os/FileSecretStore.h"
 #include "engine/storage/ConfigFile.h"
 #include "engine/ui/LineEdit.h"
-#include "tests/cuentas/BancoCuentas.h"
 
 #include <fstream>
 #include <iterator>
@@ -20,7 +21,9 @@ std::string leer(const std::filesystem::path& p) {
     return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
 }
 
-void escribir(const std::string& ruta, const std::string& texto) { std::ofstream(ruta, std::ios::binary) << texto; }
+void escribir(const std::string& ruta, const std::string& texto) {
+    std::ofstream(ruta, std::ios::binary) << texto;
+}
 
 // Every file under the folder that holds `secreto`.
 std::vector<std::string> archivos_con(const std::string& dir, const std::string& secreto) {
@@ -41,11 +44,13 @@ TEST_F(Sesion, CredentialsAreNeverOnDiskInClearNorInTheLog) {
     teclear(*ventana().campo_seudonimo(), "Ana Luz");
     ventana().boton_confirmar()->activate();
     ASSERT_TRUE(esperar([&] { return gestor->sesion_activa; }));
-    const std::string renovacion = engine::FileSecretStore(dir).get(SesionCuenta::SECRETO).value_or("");
+    const std::string renovacion =
+        engine::FileSecretStore(dir).get(SesionCuenta::SECRETO).value_or("");
     ASSERT_FALSE(renovacion.empty());
     lanzar();  // and a refresh at the next launch
     ASSERT_TRUE(esperar([&] { return gestor->sesion_activa; }));
-    const std::string renovacion_nueva = engine::FileSecretStore(dir).get(SesionCuenta::SECRETO).value_or("");
+    const std::string renovacion_nueva =
+        engine::FileSecretStore(dir).get(SesionCuenta::SECRETO).value_or("");
 
     std::vector<std::string> tokens;
     for (const auto& p : servidor->registro()) {
@@ -55,7 +60,8 @@ TEST_F(Sesion, CredentialsAreNeverOnDiskInClearNorInTheLog) {
         }
     }
     ASSERT_GE(tokens.size(), 3u);  // document, pseudonym, document after the refresh
-    std::vector<std::string> secretos = {renovacion, renovacion_nueva, contrasena, "clave-de-prueba"};
+    std::vector<std::string> secretos = {renovacion, renovacion_nueva, contrasena,
+                                         "clave-de-prueba"};
     secretos.insert(secretos.end(), tokens.begin(), tokens.end());
     for (const std::string& s : secretos) {
         SCOPED_TRACE(s.substr(0, 12));
@@ -79,7 +85,8 @@ TEST_F(Sesion, APlainTextSessionFileIsReadThenRewrittenProtected) {
     const std::string uid = cuenta["localId"];
     const std::string token = cuenta["refreshToken"];
     servidor->documento(uid, "Ana", true);
-    escribir(ruta(GestorCuentas::ARCHIVO_SESION), "[sesion]\n\nuid=\"" + uid + "\"\nrenovacion=\"" + token + "\"\n");
+    escribir(ruta(GestorCuentas::ARCHIVO_SESION),
+             "[sesion]\n\nuid=\"" + uid + "\"\nrenovacion=\"" + token + "\"\n");
 
     lanzar();
     // At once, before the refresh has even been answered.
@@ -96,8 +103,14 @@ TEST_F(Sesion, ADamagedSessionFileIsKeptAsideNotReplaced) {
         std::function<void(const std::string&)> danar;
     };
     const Caso casos[] = {
-        {"lines that do not parse", [](const std::string& r) { escribir(r, "[sesion\nuid=sin comillas\n\x01\x02"); }},
-        {"not a file at all", [](const std::string& r) { std::filesystem::create_directories(r + "/dentro"); }},
+        {"lines that do not parse",
+         [](const std::string& r) {
+             escribir(r, "[sesion\nuid=sin comillas\n\x01\x02");
+         }},
+        {"not a file at all",
+         [](const std::string& r) {
+             std::filesystem::create_directories(r + "/dentro");
+         }},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.que);
@@ -115,12 +128,16 @@ TEST_F(Sesion, ADamagedSessionFileIsKeptAsideNotReplaced) {
         if (era_archivo) {
             EXPECT_EQ(leer(archivo + ".bad"), antes);
         }
-        EXPECT_TRUE(std::any_of(lineas.begin(), lineas.end(),
-                                [](const std::string& l) { return l.find("kept aside as") != std::string::npos; }));
+        EXPECT_TRUE(std::any_of(lineas.begin(), lineas.end(), [](const std::string& l) {
+            return l.find("kept aside as") != std::string::npos;
+        }));
 
         // A grant writes a new session file; what was kept aside stays as it was.
         servidor->guion("/v1/accounts:signInWithPassword", 200,
-                        {{"localId", "u1"}, {"idToken", token_sin_firma("u1", 4e9)}, {"refreshToken", "r1"}, {"expiresIn", "3600"}});
+                        {{"localId", "u1"},
+                         {"idToken", token_sin_firma("u1", 4e9)},
+                         {"refreshToken", "r1"},
+                         {"expiresIn", "3600"}});
         gestor->iniciar_sesion("a@b.com", "secreto1");
         ASSERT_TRUE(esperar_libre());
         EXPECT_TRUE(std::filesystem::is_regular_file(archivo));
@@ -145,17 +162,22 @@ struct AlmacenQueRechaza final : engine::SecretStore {
 };
 
 TEST_F(Sesion, WhenTheStoreRefusesTheTokenItIsNotWrittenInClearInstead) {
-    secretos = [](const std::string&) { return std::make_unique<AlmacenQueRechaza>(); };
+    secretos = [](const std::string&) {
+        return std::make_unique<AlmacenQueRechaza>();
+    };
     lanzar([&](GestorCuentas& g) { g.url_identidad = servidor->url(); });
     servidor->guion("/v1/accounts:signInWithPassword", 200,
-                    {{"localId", "u1"}, {"idToken", token_sin_firma("u1", 4e9)}, {"refreshToken", "token-de-renovacion-r1"},
+                    {{"localId", "u1"},
+                     {"idToken", token_sin_firma("u1", 4e9)},
+                     {"refreshToken", "token-de-renovacion-r1"},
                      {"expiresIn", "3600"}});
     gestor->iniciar_sesion("a@b.com", "secreto1");
     ASSERT_TRUE(esperar_libre());
     EXPECT_TRUE(gestor->hay_renovacion());  // the session goes on while the game runs
     EXPECT_TRUE(archivos_con(dir, "token-de-renovacion-r1").empty());
-    EXPECT_TRUE(std::any_of(lineas.begin(), lineas.end(),
-                            [](const std::string& l) { return l.find("secret store refused") != std::string::npos; }));
+    EXPECT_TRUE(std::any_of(lineas.begin(), lineas.end(), [](const std::string& l) {
+        return l.find("secret store refused") != std::string::npos;
+    }));
 }
 
 }  // namespace

@@ -1,19 +1,20 @@
 // The account window: when it opens at launch, its language, what the right column holds, the
 // tabs, the busy look, the veil that keeps the game underneath from being touched, the fit to
 // the screen, and a picture of it drawn by the real renderer.
+#include "tests/cuentas/BancoCuentas.h"
+
 #include "engine/app/WindowDriver.h"
+#include "engine/os/FileSecretStore.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Viewport.h"
-#include "engine/storage/ConfigFile.h"
-#include "engine/os/FileSecretStore.h"
 #include "engine/scene3d/WorldEnvironment.h"
+#include "engine/storage/ConfigFile.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasLayer.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/LineEdit.h"
 #include "engine/ui/PanelContainer.h"
 #include "engine/ui/UiSystem.h"
-#include "tests/cuentas/BancoCuentas.h"
 
 #include <cstdlib>
 
@@ -79,9 +80,12 @@ TEST_F(Ventana, SpeaksTheSystemsLanguage) {
         const char* nota;
     };
     const Caso casos[] = {
-        {"pt_BR", "", "CRIAR CONTA", "Você precisa de uma conta para jogar. Seu apelido será seu nome nas corridas."},
-        {"fr_FR", "", "CREATE ACCOUNT", "You need an account to play. Your username will be your name in the races."},
-        {"pt_BR", "es", "CREAR CUENTA", "Necesitas una cuenta para jugar. Tu seudónimo será tu nombre en las carreras."},
+        {"pt_BR", "", "CRIAR CONTA",
+         "Você precisa de uma conta para jogar. Seu apelido será seu nome nas corridas."},
+        {"fr_FR", "", "CREATE ACCOUNT",
+         "You need an account to play. Your username will be your name in the races."},
+        {"pt_BR", "es", "CREAR CUENTA",
+         "Necesitas una cuenta para jugar. Tu seudónimo será tu nombre en las carreras."},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.locale);
@@ -127,8 +131,11 @@ TEST_F(Ventana, TabsAndTheBusyLook) {
     EXPECT_EQ(v.boton_principal()->text(), "CREAR CUENTA");
     EXPECT_FALSE(v.enlace_olvido()->is_visible());
     EXPECT_EQ(v.pestana_crear_cuenta()->font_color, engine::Color::hex(gestor->color_dorado));
-    EXPECT_EQ(v.pestana_crear_cuenta()->style_normal->border_width[std::size_t(engine::ui::Side::Bottom)], 4);
-    EXPECT_EQ(v.pestana_entrar()->style_normal->border_width[std::size_t(engine::ui::Side::Bottom)], 2);
+    EXPECT_EQ(
+        v.pestana_crear_cuenta()->style_normal->border_width[std::size_t(engine::ui::Side::Bottom)],
+        4);
+    EXPECT_EQ(v.pestana_entrar()->style_normal->border_width[std::size_t(engine::ui::Side::Bottom)],
+              2);
     v.pestana_entrar()->activate();
     EXPECT_EQ(v.boton_principal()->text(), "ENTRAR");
 
@@ -138,8 +145,9 @@ TEST_F(Ventana, TabsAndTheBusyLook) {
     teclear(*v.campo_contrasena(), "secreto1");
     v.campo_contrasena()->_gui_input(engine::InputEvent::key_event(engine::key::Enter, true));
     ASSERT_TRUE(gestor->ocupado);
-    for (engine::ui::Button* b : {v.boton_principal(), v.enlace_olvido(), v.pestana_entrar(), v.pestana_crear_cuenta(),
-                                  v.enlace_otra_cuenta(), v.boton_confirmar()}) {
+    for (engine::ui::Button* b :
+         {v.boton_principal(), v.enlace_olvido(), v.pestana_entrar(), v.pestana_crear_cuenta(),
+          v.enlace_otra_cuenta(), v.boton_confirmar()}) {
         EXPECT_TRUE(b->is_disabled()) << b->name();
     }
     EXPECT_EQ(v.boton_principal()->text(), "UN MOMENTO...");
@@ -149,7 +157,8 @@ TEST_F(Ventana, TabsAndTheBusyLook) {
     // Pressing again while busy does nothing.
     v.boton_principal()->activate();
     cuadros(5);
-    EXPECT_EQ(servidor->rutas(), (std::vector<std::string>{"/", "/v1/accounts:signInWithPassword"}));
+    EXPECT_EQ(servidor->rutas(),
+              (std::vector<std::string>{"/", "/v1/accounts:signInWithPassword"}));
 }
 
 TEST_F(Ventana, TheVeilKeepsTheGameUnderneathFromBeingTouched) {
@@ -177,7 +186,8 @@ TEST_F(Ventana, TheVeilKeepsTheGameUnderneathFromBeingTouched) {
 TEST_F(Ventana, FitsTheScreen) {
     lanzar();
     auto* ui = engine::ui::UiSystem::of(tree());
-    for (engine::Vector2 pantalla : {engine::Vector2(800, 600), engine::Vector2(1280, 720), engine::Vector2(640, 360)}) {
+    for (engine::Vector2 pantalla :
+         {engine::Vector2(800, 600), engine::Vector2(1280, 720), engine::Vector2(640, 360)}) {
         SCOPED_TRACE(pantalla.x);
         ui->set_visible_size(pantalla);
         cuadros(1);
@@ -212,7 +222,8 @@ TEST_F(Ventana, PictureOfBothPanels) {
         GTEST_SKIP() << "no GL context: " << driver.window().error();
     }
     auto& env = tree().root().add_child(std::make_unique<engine::WorldEnvironment>("Env"));
-    env.environment->background_color = engine::Color::hex("3a6b35");  // a green field behind the veil
+    env.environment->background_color =
+        engine::Color::hex("3a6b35");  // a green field behind the veil
     engine::ui::UiSystem::install(tree());
     engine::OS::of(tree()).set_locale("es_ES");
     engine::OS::of(tree()).set_secrets(secretos(dir));
@@ -221,7 +232,8 @@ TEST_F(Ventana, PictureOfBothPanels) {
     gestor = &static_cast<GestorCuentas&>(app->add_singleton(std::move(nodo)));
     ASSERT_TRUE(ventana().abierta());
     ventana().campo_correo()->set_text("jinete@correo.com");
-    ventana()._mostrar_mensaje("Correo o contraseña incorrectos.", engine::Color::hex(gestor->color_error));
+    ventana()._mostrar_mensaje("Correo o contraseña incorrectos.",
+                               engine::Color::hex(gestor->color_error));
 
     const std::string carpeta = ZRV_ASSET_BUILD_DIR "/../capturas_cuentas";
     std::filesystem::create_directories(carpeta);
@@ -237,9 +249,11 @@ TEST_F(Ventana, PictureOfBothPanels) {
     const engine::Color velo = entrar.get_pixel(5, 5);
     EXPECT_NEAR(velo.g, engine::Color::hex("3a6b35").g * 0.4f, 0.05f);
     // The panel's fill inside its gold border.
-    const engine::Color fondo = entrar.get_pixel(static_cast<int>(r.position.x + 12), static_cast<int>(r.position.y + r.size.y / 2));
+    const engine::Color fondo = entrar.get_pixel(static_cast<int>(r.position.x + 12),
+                                                 static_cast<int>(r.position.y + r.size.y / 2));
     EXPECT_NEAR(fondo.r, engine::Color::hex("2b1215").r, 0.05f);
-    const engine::Color borde = entrar.get_pixel(static_cast<int>(r.position.x + 1), static_cast<int>(r.position.y + r.size.y / 2));
+    const engine::Color borde = entrar.get_pixel(static_cast<int>(r.position.x + 1),
+                                                 static_cast<int>(r.position.y + r.size.y / 2));
     EXPECT_GT(borde.r, 0.6f);
 
     ventana().mostrar_panel_seudonimo("ab", "");

@@ -2,15 +2,16 @@
 // player's servicios_zrv.cfg and pointed at the companion server: with no session the window
 // stands over the start screen and nothing under it can be pressed; with a stored session the
 // game signs in by itself at launch and the window never shows.
+#include "online/GestorCuentas.h"
+#include "online/VentanaCuenta.h"
+#include "tests/fixtures/Juego.h"
+#include "tests/fixtures/ParesCuenta.h"
+
 #include "engine/os/FileSecretStore.h"
 #include "engine/os/OS.h"
 #include "engine/storage/ConfigFile.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiSystem.h"
-#include "online/GestorCuentas.h"
-#include "online/VentanaCuenta.h"
-#include "tests/fixtures/Juego.h"
-#include "tests/fixtures/ParesCuenta.h"
 
 #include <gtest/gtest.h>
 
@@ -26,16 +27,20 @@ using zrv::prueba::ServidorCuentasPrueba;
 void preparar(Juego& j, const ServidorCuentasPrueba& servidor) {
     engine::ConfigFile f;
     f.set_value("cuentas", "api_key", engine::Variant("clave-de-prueba"));
-    f.set_value("cuentas", "url_identidad", engine::Variant("http://127.0.0.1:" + std::to_string(zrv::prueba::puerto_libre())));
+    f.set_value("cuentas", "url_identidad",
+                engine::Variant("http://127.0.0.1:" + std::to_string(zrv::prueba::puerto_libre())));
     f.set_value("cuentas", "url_token", engine::Variant(servidor.url()));
     f.set_value("cuentas", "url_base_datos", engine::Variant(servidor.url()));
     f.set_value("cuentas", "url_servidor", engine::Variant(servidor.url()));
     f.save(j.app.user_path(zrv::GestorCuentas::ARCHIVO_SERVICIOS));
-    engine::OS::of(j.app.tree()).set_secrets(std::make_unique<engine::FileSecretStore>(j.usuario.ruta));
+    engine::OS::of(j.app.tree())
+        .set_secrets(std::make_unique<engine::FileSecretStore>(j.usuario.ruta));
     engine::OS::of(j.app.tree()).set_locale("es_AR");
 }
 
-zrv::GestorCuentas* gestor(Juego& j) { return j.app.tree().root().get_node_as<zrv::GestorCuentas>("GestorCuentas"); }
+zrv::GestorCuentas* gestor(Juego& j) {
+    return j.app.tree().root().get_node_as<zrv::GestorCuentas>("GestorCuentas");
+}
 
 bool esperar(Juego& j, const std::function<bool()>& listo) {
     const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -74,7 +79,8 @@ TEST(CuentasEscena, WithoutASessionTheWindowStandsOverTheStartScreen) {
     engine::ui::Button* partida = j.pantalla()->boton_partida.get();
     ASSERT_NE(partida, nullptr);
     const engine::ui::Rect2 r = partida->get_global_rect();
-    engine::ui::Control* arriba = engine::ui::UiSystem::of(j.app.tree())->control_at(r.position + r.size * 0.5f);
+    engine::ui::Control* arriba =
+        engine::ui::UiSystem::of(j.app.tree())->control_at(r.position + r.size * 0.5f);
     ASSERT_NE(arriba, nullptr);
     EXPECT_TRUE(g->ventana()->is_ancestor_of(*arriba)) << arriba->get_path();
     pulsar(j, *partida);
@@ -101,8 +107,10 @@ TEST(CuentasEscena, AStoredSessionSignsInAtLaunchAndLeavesTheStartScreenFree) {
     sesion.save(j.app.user_path(zrv::GestorCuentas::ARCHIVO_SESION));
     engine::FileSecretStore(j.usuario.ruta).put(zrv::SesionCuenta::SECRETO, "r1");
     servidor.guion("/v1/token", 200,
-                   {{"user_id", "u1"}, {"id_token", zrv::prueba::token_sin_firma("u1", 4e9)},
-                    {"refresh_token", "r2"}, {"expires_in", "3600"}});
+                   {{"user_id", "u1"},
+                    {"id_token", zrv::prueba::token_sin_firma("u1", 4e9)},
+                    {"refresh_token", "r2"},
+                    {"expires_in", "3600"}});
     servidor.documento("u1", "Ana Luz", true);
     j.arrancar();
     zrv::GestorCuentas* g = gestor(j);
