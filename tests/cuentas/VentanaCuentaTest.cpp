@@ -229,6 +229,8 @@ TEST_F(Ventana, PictureOfBothPanels) {
     engine::OS::of(tree()).set_secrets(secretos(dir));
     auto nodo = std::make_unique<GestorCuentas>();
     nodo->api_key = "clave-de-prueba";
+    nodo->url_identidad = servidor->url();  // nothing is sent, and nowhere but here
+    nodo->url_token = servidor->url();
     gestor = &static_cast<GestorCuentas&>(app->add_singleton(std::move(nodo)));
     ASSERT_TRUE(ventana().abierta());
     ventana().campo_correo()->set_text("jinete@correo.com");
