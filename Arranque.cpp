@@ -12,6 +12,7 @@
 #include "engine/ui/UiSystem.h"
 #include "menus/AvisoGuardado.h"
 #include "menus/MenusClasses.h"
+#include "online/ClasesOnline.h"
 #include "race/ClasesCarrera.h"
 #include "scenery/trackside/ClasesEscenografia.h"
 #include "scenery/venue/ClasesVenue.h"
@@ -32,6 +33,7 @@ void registrar_clases() {
     register_start_finish_classes();
     register_cameras_sound_classes();
     register_menus_classes();
+    register_online_classes();
     register_trackside_classes();
     register_venue_classes();
 }
