@@ -21,7 +21,7 @@ namespace zrv {
 
 class AvisoGuardado final : public engine::ui::CanvasLayer {
 public:
-    static constexpr int CAPA = 120;                 // above the menus (50, 100, 101)
+    static constexpr int CAPA = 1100;  // above every menu and the account window (1000)
     static constexpr double SEGUNDOS_VISIBLE = 4.0;  // s
     static constexpr const char* TEXTO = "NO SE PUDO GUARDAR: ";
 
