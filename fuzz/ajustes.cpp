@@ -3,6 +3,7 @@
 #include "menus/PanelAjustes.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    zrv::leer_ajustes_json(fuzz::text(data, size));
+    bool malos = false;
+    zrv::leer_ajustes_json(fuzz::text(data, size), malos);
     return 0;
 }

@@ -6,6 +6,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     engine::ConfigFile file;
     file.load(fuzz::as_file("sedas_zrv_v2.cfg", data, size));
-    zrv::leer_sedas(file, zrv::SedasJugador{});
+    bool malos = false;
+    zrv::leer_sedas(file, zrv::SedasJugador{}, malos);
     return 0;
 }

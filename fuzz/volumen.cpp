@@ -6,6 +6,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     engine::ConfigFile file;
     file.load(fuzz::as_file("volumen_zrv.cfg", data, size));
-    zrv::leer_ajustes_volumen(file);
+    bool malos = false;
+    zrv::leer_ajustes_volumen(file, malos);
     return 0;
 }
