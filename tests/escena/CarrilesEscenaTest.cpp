@@ -1,14 +1,12 @@
 // Whole races on the shipped scene, headless, with a scripted rider urging: every horse keeps
 // its lane on the track, between the inner rail's line and the outer rail, from the gate to
 // the last finisher; a larger lateral offset always means further out.
-#include "menus/SelectorDistancias.h"
 #include "race/GestorNivel.h"
 #include "race/TrackPath.h"
-#include "tests/fixtures/Juego.h"
+#include "tests/escena/Escena.h"
 
 #include "engine/input/Input.h"
 #include "engine/scene3d/PathFollow3D.h"
-#include "engine/storage/ConfigFile.h"
 
 #include <gtest/gtest.h>
 
@@ -19,15 +17,8 @@
 
 namespace {
 
+using zrv::prueba::Carrera;
 using zrv::prueba::Juego;
-
-struct Carrera {
-    const char* etiqueta;  // the selector's button
-    bool arena;
-};
-void PrintTo(const Carrera& c, std::ostream* os) {
-    *os << c.etiqueta << (c.arena ? " sand" : " turf");
-}
 
 // Lateral offset of the outer rail from the path line, as the rail builders of the loaded
 // scene lay it: the turf rails by their offset, the sand rails around the scaled sand mesh.
@@ -52,30 +43,7 @@ class CarrilesEscena : public ::testing::TestWithParam<Carrera> {};
 TEST_P(CarrilesEscena, EveryHorseStaysBetweenTheRailsForTheWholeRace) {
     const Carrera carrera = GetParam();
     Juego j(std::string("carriles_") + carrera.etiqueta);
-    {
-        // A player far enough on to open the short distances and the head of the middle ones.
-        engine::ConfigFile progreso;
-        for (const char* clave : {"grama_800", "arena_765", "grama_1600"}) {
-            progreso.set_value(clave, "nivel", 25);
-            progreso.set_value(clave, "completada", true);
-        }
-        ASSERT_TRUE(progreso.save(j.app.user_path("progreso_zrv.cfg")));
-    }
-    j.arrancar();
-    j.cuadros(2);
-    // The race is chosen on the start screen's selector, as the player chooses it.
-    auto* selector = j.escena().get_node_as<zrv::SelectorDistancias>("SelectorDistancias");
-    ASSERT_NE(selector, nullptr);
-    engine::ui::Button* boton = nullptr;
-    for (const auto& b : selector->botones) {
-        if (b.get() != nullptr && b.get()->text() == carrera.etiqueta) {
-            boton = b.get();
-        }
-    }
-    ASSERT_NE(boton, nullptr);
-    boton->activate();
-    j.cuadros(2);
-    ASSERT_NE(j.pantalla(), nullptr);
+    ASSERT_TRUE(zrv::prueba::elegir_carrera(j, carrera.etiqueta));
     j.pantalla()->boton_partida.get()->activate();
 
     engine::Node& escena = j.escena();
@@ -147,9 +115,7 @@ INSTANTIATE_TEST_SUITE_P(Carreras, CarrilesEscena,
                          ::testing::Values(Carrera{"800m", false}, Carrera{"1600m", false},
                                            Carrera{"1100m", true}),
                          [](const auto& info) {
-                             std::string metros = info.param.etiqueta;
-                             metros.pop_back();  // the "m"
-                             return std::string(info.param.arena ? "Arena" : "Grama") + metros;
+                             return zrv::prueba::nombre_de_carrera(info.param);
                          });
 
 }  // namespace

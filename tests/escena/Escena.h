@@ -4,19 +4,24 @@
 
 #include "tests/fixtures/Juego.h"
 
+#include "menus/SelectorDistancias.h"
 #include "race/ConfiguracionCarrera.h"
 
 #include "engine/app/WindowDriver.h"
 #include "engine/render/Viewport.h"
 #include "engine/render/gl/GLRenderer.h"
 #include "engine/resources/Image.h"
+#include "engine/storage/ConfigFile.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasLayer.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
+
 #include <memory>
+#include <ostream>
 #include <string>
 
 namespace zrv::prueba {
@@ -29,6 +34,56 @@ inline bool partir(Juego& j) {
     }
     p->boton_partida.get()->activate();
     return true;
+}
+
+// A race as the distance selector's button names it.
+struct Carrera {
+    const char* etiqueta;
+    bool arena;
+};
+inline void PrintTo(const Carrera& c, std::ostream* os) {
+    *os << c.etiqueta << (c.arena ? " sand" : " turf");
+}
+// A test name for the race: "Grama800", "Arena1100".
+inline std::string nombre_de_carrera(const Carrera& c) {
+    std::string metros = c.etiqueta;
+    metros.pop_back();  // the "m"
+    return std::string(c.arena ? "Arena" : "Grama") + metros;
+}
+
+// Boots a player far enough on to open the short distances and the head of the middle ones,
+// who picks the race on the start screen's selector; the start screen is up again after the
+// reload it asks for.
+inline ::testing::AssertionResult elegir_carrera(Juego& j, const char* etiqueta) {
+    engine::ConfigFile progreso;
+    for (const char* clave : {"grama_800", "arena_765", "grama_1600"}) {
+        progreso.set_value(clave, "nivel", 25);
+        progreso.set_value(clave, "completada", true);
+    }
+    if (!progreso.save(j.app.user_path("progreso_zrv.cfg"))) {
+        return ::testing::AssertionFailure() << "progress file not written";
+    }
+    j.arrancar();
+    j.cuadros(2);
+    auto* selector = j.escena().get_node_as<zrv::SelectorDistancias>("SelectorDistancias");
+    if (selector == nullptr) {
+        return ::testing::AssertionFailure() << "no distance selector";
+    }
+    engine::ui::Button* boton = nullptr;
+    for (const auto& b : selector->botones) {
+        if (b.get() != nullptr && b.get()->text() == etiqueta) {
+            boton = b.get();
+        }
+    }
+    if (boton == nullptr) {
+        return ::testing::AssertionFailure() << "no button " << etiqueta;
+    }
+    boton->activate();
+    j.cuadros(2);
+    if (j.pantalla() == nullptr) {
+        return ::testing::AssertionFailure() << "no start screen after the reload";
+    }
+    return ::testing::AssertionSuccess();
 }
 
 // The first sand distance, as the distance selector writes it, then the reload it asks for;

@@ -15,6 +15,8 @@
 #include "engine/ui/UiSystem.h"
 #include "menus/PantallaInicio.h"
 #include "race/GestorNivel.h"
+#include "start_finish/FotoFinish.h"
+#include "engine/render/SubViewport.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -153,14 +155,24 @@ TEST(JuegoCompleto, WindowShowsTheStartScreenAndTheRace) {
     EXPECT_GT(dibujar("4_otra_camara.png"), 20u);
     engine::Node* jockey = j.escena().get_node_or_null("TrackPath/Enrutador_Caballo1/Jockey");
     ASSERT_NE(jockey, nullptr);
-    for (int i = 0; i < 30 * 90 && !jockey->get("carrera_terminada").as_bool(); ++i) {
+    auto* foto = j.escena().get_node_as<zrv::FotoFinish>("FotoFinish");
+    ASSERT_NE(foto, nullptr);
+    // The game draws every frame, and the photo's picture is drawn in the frame it is taken:
+    // a frame in which it is due is drawn here too, or the panel shows the field seconds later.
+    auto cuadro = [&](int i) {
         j.cuadros(1);
-        if (i % 15 == 0) {
-            ventana->renderer()->render_frame(j.app.tree(), tam);  // the photo draws when taken
+        if (i % 15 == 0 || foto->_viewport()->update_mode == engine::UpdateMode::Once) {
+            ventana->renderer()->render_frame(j.app.tree(), tam);
         }
+    };
+    int i = 0;
+    for (; i < 30 * 90 && !jockey->get("carrera_terminada").as_bool(); ++i) {
+        cuadro(i);
     }
     EXPECT_TRUE(jockey->get("carrera_terminada").as_bool());
-    j.cuadros(30 * 4);
+    for (const int fin = i + 30 * 4; i < fin; ++i) {
+        cuadro(i);
+    }
     EXPECT_GT(dibujar("5_tablero.png"), 20u);
     ventana.reset();
 }
