@@ -56,6 +56,54 @@ struct Program {
     }
 };
 
+// Every GL object the renderer makes or frees goes through these, so the count of live ones
+// shows what a scene reload leaves behind.
+struct GLObjects {
+    GLObjectCounts& n;
+    enum Kind { Texture, Buffer, VertexArray, Framebuffer, Renderbuffer };
+    long& count(Kind k) {
+        switch (k) {
+            case Texture: return n.textures;
+            case Buffer: return n.buffers;
+            case VertexArray: return n.vertex_arrays;
+            case Framebuffer: return n.framebuffers;
+            case Renderbuffer: break;
+        }
+        return n.renderbuffers;
+    }
+    GLuint make(Kind k) {
+        GLuint id = 0;
+        switch (k) {
+            case Texture: glGenTextures(1, &id); break;
+            case Buffer: glGenBuffers(1, &id); break;
+            case VertexArray: glGenVertexArrays(1, &id); break;
+            case Framebuffer: glGenFramebuffers(1, &id); break;
+            case Renderbuffer: glGenRenderbuffers(1, &id); break;
+        }
+        ++count(k);
+        return id;
+    }
+    void free(Kind k, GLuint& id) {
+        if (id == 0) {
+            return;
+        }
+        switch (k) {
+            case Texture: glDeleteTextures(1, &id); break;
+            case Buffer: glDeleteBuffers(1, &id); break;
+            case VertexArray: glDeleteVertexArrays(1, &id); break;
+            case Framebuffer: glDeleteFramebuffers(1, &id); break;
+            case Renderbuffer: glDeleteRenderbuffers(1, &id); break;
+        }
+        --count(k);
+        id = 0;
+    }
+    GLuint texture() { return make(Texture); }
+    GLuint buffer() { return make(Buffer); }
+    GLuint vertex_array() { return make(VertexArray); }
+    GLuint framebuffer() { return make(Framebuffer); }
+    GLuint renderbuffer() { return make(Renderbuffer); }
+};
+
 GLuint compile_stage(GLenum type, const std::string& src, std::string& log) {
     GLuint s = glCreateShader(type);
     const char* p = src.c_str();
@@ -73,7 +121,8 @@ GLuint compile_stage(GLenum type, const std::string& src, std::string& log) {
     return s;
 }
 
-Program link_program(const std::string& vs, const std::string& fs, const std::string& label) {
+Program link_program(const std::string& vs, const std::string& fs, const std::string& label,
+                     GLObjectCounts& live) {
     Program prog;
     std::string log;
     GLuint v = compile_stage(GL_VERTEX_SHADER, vs, log);
@@ -103,6 +152,7 @@ Program link_program(const std::string& vs, const std::string& fs, const std::st
         return prog;
     }
     prog.ok = true;
+    ++live.programs;
     return prog;
 }
 
@@ -216,13 +266,22 @@ Vector3 lin(const Color& c) {
     return {l.r, l.g, l.b};
 }
 
-// Numbers in a GLSL default expression ("vec4(0.4, 0.25, 0.1, 1.0)").
-std::vector<float> default_numbers(const std::string& text) {
+// The numbers of a GLSL default expression ("vec4(0.4, 0.25, 0.1, 1.0)", "0.5"): those inside
+// the constructor's parentheses, never the digit of its type name; one number fills them all.
+std::vector<float> default_numbers(const std::string& text, size_t components) {
+    const size_t open = text.find('(');
+    const size_t close = text.rfind(')');
+    const std::string inner = open != std::string::npos && close != std::string::npos && close > open
+                                  ? text.substr(open + 1, close - open - 1)
+                                  : text;
     std::vector<float> out;
     static const std::regex num(R"([-+]?(\d+\.?\d*|\.\d+)([eE][-+]?\d+)?)");
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), num);
+    for (auto it = std::sregex_iterator(inner.begin(), inner.end(), num);
          it != std::sregex_iterator(); ++it) {
         out.push_back(std::stof(it->str()));
+    }
+    if (out.size() == 1 && open != std::string::npos) {
+        out.assign(components, out.front());
     }
     return out;
 }
@@ -236,7 +295,8 @@ void upload_uniform(GLint l, const ShaderUniform& u, const Variant& v, bool line
     Color c;
     double d = 0.0;
     if (v.is_nil()) {
-        f = default_numbers(u.default_text);
+        const size_t n = u.type == "vec4" ? 4 : u.type == "vec3" ? 3 : u.type == "vec2" ? 2 : 1;
+        f = default_numbers(u.default_text, n);
     } else if (variant_to(v, c) && (u.type == "vec4" || u.type == "vec3")) {
         if (u.source_color && linear_colors) {
             const float a = c.a;
@@ -268,10 +328,20 @@ void upload_uniform(GLint l, const ShaderUniform& u, const Variant& v, bool line
 
 struct GLRenderer::Impl {
     GLRenderer& self;
-    std::unordered_map<std::string, Program> programs;
+    GLObjectCounts live;
+    GLObjects gl{live};
+    std::unordered_map<std::string, Program> programs;  // by variant and hook source
+    struct MaterialProgram {
+        bool found = false;
+        uint64_t code_version = 0;
+        Program* program = nullptr;
+        uint64_t last_frame = 0;
+    };
+    std::unordered_map<uint64_t, MaterialProgram> material_programs;  // by material and variant
     Program resolve, canvas;
     std::unordered_map<uint64_t, GpuMesh> meshes;
     std::unordered_map<uint64_t, GpuTexture> textures;  // key: id * 2 + srgb
+    std::unordered_map<uint64_t, GpuTexture> canvas_images;  // key: image id
     std::unordered_map<ObjectId, Target> targets;       // 0 = main view
     std::vector<GLuint> bone_pool;
     size_t bones_used = 0;
@@ -286,6 +356,7 @@ struct GLRenderer::Impl {
     std::shared_ptr<StandardMaterial3D> magenta = StandardMaterial3D::stand_in();
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
     uint64_t frames = 0;
+    ObjectId scene = 0;  // the tree's current scene when last drawn
     ui::CanvasDrawList canvas_list;
 
     bool reversed_z = false;
@@ -299,6 +370,7 @@ struct GLRenderer::Impl {
     // A member spanning many cells (a rail round the oval) is cut into per-cell chunks, each
     // culled on its own.
     struct MergeGroup {
+        ObjectId member = 0;  // a member node: once it is gone, so is the merge
         uint64_t signature = 0;
         std::vector<MergeChunk> chunks;
         std::shared_ptr<Material> material;
@@ -459,6 +531,7 @@ struct GLRenderer::Impl {
             }
         }
         MergeGroup& g = merges[key];
+        g.member = members.front().node->id();
         g.last_frame = frames;
         if (!g.chunks.empty() && g.signature == sig) {
             return g;
@@ -515,19 +588,20 @@ struct GLRenderer::Impl {
         // Reversed depth keeps centimetre decals stable over kilometres; it needs 0..1 clip depth.
         reversed_z = epoxy_gl_version() >= 45 || epoxy_has_gl_extension("GL_ARB_clip_control");
         const std::string version = "#version 330 core\n";
-        resolve =
-            link_program(version + gl::RESOLVE_VERTEX, version + gl::RESOLVE_FRAGMENT, "resolve");
-        canvas = link_program(version + gl::CANVAS_VERTEX, version + gl::CANVAS_FRAGMENT, "canvas");
-        glGenTextures(1, &white);
+        resolve = link_program(version + gl::RESOLVE_VERTEX, version + gl::RESOLVE_FRAGMENT,
+                               "resolve", live);
+        canvas = link_program(version + gl::CANVAS_VERTEX, version + gl::CANVAS_FRAGMENT, "canvas",
+                              live);
+        white = gl.texture();
         glBindTexture(GL_TEXTURE_2D, white);
         const uint8_t px[4] = {255, 255, 255, 255};
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glGenVertexArrays(1, &empty_vao);
-        glGenVertexArrays(1, &canvas_vao);
-        glGenBuffers(1, &canvas_vbo);
-        glGenBuffers(1, &canvas_ibo);
+        empty_vao = gl.vertex_array();
+        canvas_vao = gl.vertex_array();
+        canvas_vbo = gl.buffer();
+        canvas_ibo = gl.buffer();
         // A unit quad in XY facing +Z, clockwise from the front, for particles.
         SurfaceArrays q;
         q.positions = {{-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0}, {-0.5f, -0.5f, 0}};
@@ -544,11 +618,27 @@ struct GLRenderer::Impl {
     }
 
     // ---- Resources -------------------------------------------------------------------------
+    // Programs are kept by variant and hook source, so every scene's copies of a material (ten
+    // riders' silks, the next race's crowd) share one; a material finds its program once per
+    // code change.
     Program* surface_program(bool skinned, bool instanced, const ShaderMaterial* sm) {
-        std::string key = std::string(skinned ? "S" : "-") + (instanced ? "I" : "-");
-        if (sm != nullptr) {
-            key += std::to_string(sm->resource_id()) + ":" + std::to_string(sm->code_version());
+        const int variant = (skinned ? 1 : 0) + (instanced ? 2 : 0);
+        if (sm == nullptr) {
+            return linked_program(variant, nullptr);
         }
+        MaterialProgram& mp = material_programs[sm->resource_id() * 4 + uint64_t(variant)];
+        mp.last_frame = frames;
+        if (!mp.found || mp.code_version != sm->code_version()) {
+            mp.found = true;
+            mp.code_version = sm->code_version();
+            mp.program = linked_program(variant, sm);
+        }
+        return mp.program;
+    }
+
+    Program* linked_program(int variant, const ShaderMaterial* sm) {
+        const bool skinned = (variant & 1) != 0, instanced = (variant & 2) != 0;
+        const std::string key = std::to_string(variant) + (sm ? sm->code() : std::string());
         auto it = programs.find(key);
         if (it != programs.end()) {
             return it->second.ok ? &it->second : nullptr;
@@ -569,7 +659,8 @@ struct GLRenderer::Impl {
         const std::string head = defs + gl::SURFACE_COMMON + user + "\n";
         Program p =
             link_program(head + gl::SURFACE_VERTEX, head + gl::SURFACE_FRAGMENT,
-                         sm ? "'" + sm->resource_name() + "' " + sm->resource_path() : "standard");
+                         sm ? "'" + sm->resource_name() + "' " + sm->resource_path() : "standard",
+                         live);
         auto& stored = programs[key] = std::move(p);
         if (stored.ok) {
             glUseProgram(stored.id);
@@ -593,37 +684,64 @@ struct GLRenderer::Impl {
         if (!tex->image() || tex->image()->is_empty()) {
             return white;
         }
-        const uint64_t key = tex->resource_id() * 2 + (srgb ? 1 : 0);
-        GpuTexture& g = textures[key];
+        GpuTexture& g = textures[tex->resource_id() * 2 + (srgb ? 1 : 0)];
         const uint64_t version = tex->version() * 1000003ull + tex->image()->version();
-        if (g.id != 0 && g.version == version) {
-            return g.id;
+        if (g.id == 0 || g.version != version) {
+            g.owner = tex;
+            g.version = version;
+            upload(g, *tex->image(), srgb, tex->mipmaps, tex->filter == TextureFilter::Linear,
+                   tex->repeat);
         }
+        return g.id;
+    }
+
+    // UI pictures are blended as encoded: plain RGBA, no mipmaps, clamped, kept per image for
+    // as long as the image lives.
+    GLuint canvas_texture(const std::shared_ptr<const Image>& img, bool linear) {
+        if (img->is_empty()) {
+            return white;
+        }
+        GpuTexture& g = canvas_images[img->resource_id()];
+        const uint64_t version = img->version() * 2 + (linear ? 1 : 0);
+        if (g.id == 0 || g.version != version) {
+            g.owner = img;
+            g.version = version;
+            upload(g, *img, false, false, linear, false);
+        }
+        return g.id;
+    }
+
+    void upload(GpuTexture& g, const Image& img, bool srgb, bool mipmaps, bool linear,
+                bool repeat) {
         if (g.id == 0) {
-            glGenTextures(1, &g.id);
+            g.id = gl.texture();
         }
-        g.owner = tex;
-        g.version = version;
-        Image rgba = *tex->image();
+        Image rgba = img;
         rgba.convert(ImageFormat::RGBA8);
         glBindTexture(GL_TEXTURE_2D, g.id);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         // Rows go up top row first, so UV (0, 0) is the picture's upper-left corner.
         glTexImage2D(GL_TEXTURE_2D, 0, srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8, rgba.width(),
                      rgba.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data().data());
-        const bool linear = tex->filter == TextureFilter::Linear;
-        if (tex->mipmaps) {
+        if (mipmaps) {
             glGenerateMipmap(GL_TEXTURE_2D);
         }
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                        tex->mipmaps
-                            ? (linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST)
-                            : (linear ? GL_LINEAR : GL_NEAREST));
+                        mipmaps ? (linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST)
+                                : (linear ? GL_LINEAR : GL_NEAREST));
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
-        const GLint wrap = tex->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-        return g.id;
+    }
+
+    void free_surfaces(GpuMesh& g) {
+        for (GpuSurface& s : g.surfaces) {
+            gl.free(GLObjects::VertexArray, s.vao);
+            gl.free(GLObjects::Buffer, s.vbo);
+            gl.free(GLObjects::Buffer, s.ibo);
+        }
+        g.surfaces.clear();
     }
 
     const GpuMesh* mesh(const std::shared_ptr<ArrayMesh>& m) {
@@ -631,12 +749,7 @@ struct GLRenderer::Impl {
         if (!g.surfaces.empty() && g.version == m->version()) {
             return &g;
         }
-        for (GpuSurface& s : g.surfaces) {
-            glDeleteVertexArrays(1, &s.vao);
-            glDeleteBuffers(1, &s.vbo);
-            glDeleteBuffers(1, &s.ibo);
-        }
-        g.surfaces.clear();
+        free_surfaces(g);
         g.owner = m;
         g.version = m->version();
         for (const Surface& surf : m->surfaces()) {
@@ -674,9 +787,9 @@ struct GLRenderer::Impl {
             share_identical_vertices(v, idx);
             s.count = static_cast<GLsizei>(idx.size());
             s.skinned = a.is_skinned();
-            glGenVertexArrays(1, &s.vao);
+            s.vao = gl.vertex_array();
             glBindVertexArray(s.vao);
-            glGenBuffers(1, &s.vbo);
+            s.vbo = gl.buffer();
             glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
             glBufferData(GL_ARRAY_BUFFER, v.size() * 4, v.data(), GL_STATIC_DRAW);
             const int sizes[8] = {3, 3, 4, 2, 2, 4, 4, 4};
@@ -687,7 +800,7 @@ struct GLRenderer::Impl {
                                       reinterpret_cast<void*>(static_cast<intptr_t>(offset * 4)));
                 offset += sizes[k];
             }
-            glGenBuffers(1, &s.ibo);
+            s.ibo = gl.buffer();
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.ibo);
             glBufferData(GL_ELEMENT_ARRAY_BUFFER, idx.size() * 4, idx.data(), GL_STATIC_DRAW);
             glVertexAttrib4f(12, 1, 1, 1, 1);
@@ -699,8 +812,7 @@ struct GLRenderer::Impl {
 
     GLuint next_bone_texture() {
         if (bones_used == bone_pool.size()) {
-            GLuint t;
-            glGenTextures(1, &t);
+            const GLuint t = gl.texture();
             glBindTexture(GL_TEXTURE_2D, t);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
@@ -711,44 +823,66 @@ struct GLRenderer::Impl {
 
     GLuint next_instance_buffer() {
         if (instances_used == instance_pool.size()) {
-            GLuint b;
-            glGenBuffers(1, &b);
+            const GLuint b = gl.buffer();
             instance_pool.push_back(b);
         }
         return instance_pool[instances_used++];
     }
 
+    // Frees what belongs to objects that are gone, and what has not been drawn for a while:
+    // run when the scene changes (a reload frees a whole scene) and every few seconds.
     void sweep() {
+        auto gone = [](ObjectId id) { return id != 0 && Object::from_id(id) == nullptr; };
+        auto idle = [this](uint64_t last) { return frames - last > 300; };
         for (auto it = label_meshes.begin(); it != label_meshes.end();) {
-            it = frames - it->second.last_frame > 300 ? label_meshes.erase(it) : std::next(it);
+            it = gone(it->first) || idle(it->second.last_frame) ? label_meshes.erase(it)
+                                                                 : std::next(it);
         }
         for (auto it = merges.begin(); it != merges.end();) {
-            it = frames - it->second.last_frame > 300 ? merges.erase(it) : std::next(it);
+            it = gone(it->second.member) || idle(it->second.last_frame) ? merges.erase(it)
+                                                                        : std::next(it);
+        }
+        for (auto it = material_programs.begin(); it != material_programs.end();) {
+            it = idle(it->second.last_frame) ? material_programs.erase(it) : std::next(it);
         }
         for (auto it = lod_copies.begin(); it != lod_copies.end();) {
             it = it->second.owner.expired() ? lod_copies.erase(it) : std::next(it);
         }
-        // GPU copies of resources nobody holds any more.
+        for (auto it = targets.begin(); it != targets.end();) {
+            if (gone(it->first)) {
+                free_target(it->second);
+                it = targets.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        // GPU copies of resources nobody holds any more (the merges and labels let go first).
         for (auto it = meshes.begin(); it != meshes.end();) {
             if (it->second.owner.expired()) {
-                for (GpuSurface& s : it->second.surfaces) {
-                    glDeleteVertexArrays(1, &s.vao);
-                    glDeleteBuffers(1, &s.vbo);
-                    glDeleteBuffers(1, &s.ibo);
-                }
+                free_surfaces(it->second);
                 it = meshes.erase(it);
             } else {
                 ++it;
             }
         }
-        for (auto it = textures.begin(); it != textures.end();) {
-            if (it->second.owner.expired()) {
-                glDeleteTextures(1, &it->second.id);
-                it = textures.erase(it);
-            } else {
-                ++it;
+        for (auto* cache : {&textures, &canvas_images}) {
+            for (auto it = cache->begin(); it != cache->end();) {
+                if (it->second.owner.expired()) {
+                    gl.free(GLObjects::Texture, it->second.id);
+                    it = cache->erase(it);
+                } else {
+                    ++it;
+                }
             }
         }
+    }
+
+    void free_target(Target& t) {
+        gl.free(GLObjects::Framebuffer, t.hdr_fbo);
+        gl.free(GLObjects::Framebuffer, t.final_fbo);
+        gl.free(GLObjects::Texture, t.hdr_color);
+        gl.free(GLObjects::Texture, t.final_color);
+        gl.free(GLObjects::Renderbuffer, t.depth);
     }
 
     Target& target(ObjectId id, glm::ivec2 size) {
@@ -757,11 +891,11 @@ struct GLRenderer::Impl {
             return t;
         }
         if (t.hdr_fbo == 0) {
-            glGenFramebuffers(1, &t.hdr_fbo);
-            glGenFramebuffers(1, &t.final_fbo);
-            glGenTextures(1, &t.hdr_color);
-            glGenTextures(1, &t.final_color);
-            glGenRenderbuffers(1, &t.depth);
+            t.hdr_fbo = gl.framebuffer();
+            t.final_fbo = gl.framebuffer();
+            t.hdr_color = gl.texture();
+            t.final_color = gl.texture();
+            t.depth = gl.renderbuffer();
         }
         t.size = size;
         t.has_picture = false;
@@ -1359,8 +1493,8 @@ struct GLRenderer::Impl {
         const int sz = std::max(self.settings.shadow_size, 256);
         if (shadow_tex == 0 || shadow_tex_size != sz) {
             if (shadow_tex == 0) {
-                glGenTextures(1, &shadow_tex);
-                glGenFramebuffers(1, &shadow_fbo);
+                shadow_tex = gl.texture();
+                shadow_fbo = gl.framebuffer();
             }
             shadow_tex_size = sz;
             glBindTexture(GL_TEXTURE_2D, shadow_tex);
@@ -1473,15 +1607,7 @@ struct GLRenderer::Impl {
                 tex =
                     it != targets.end() && it->second.has_picture ? it->second.final_color : white;
             } else if (c.texture.image) {
-                // UI pictures are blended as encoded: uploaded as plain RGBA, cached per image.
-                auto& wrapper = canvas_textures[c.texture.image->resource_id()];
-                if (!wrapper || wrapper->image().get() != c.texture.image.get()) {
-                    wrapper = Texture::from_image(std::const_pointer_cast<Image>(c.texture.image));
-                    wrapper->mipmaps = false;
-                    wrapper->repeat = false;
-                }
-                wrapper->filter = c.texture.filter ? TextureFilter::Linear : TextureFilter::Nearest;
-                tex = texture(wrapper, false);
+                tex = canvas_texture(c.texture.image, c.texture.filter);
             }
             glBindTexture(GL_TEXTURE_2D, tex);
             Program& prog = c.material ? canvas_program(*c.material) : canvas;
@@ -1519,7 +1645,6 @@ struct GLRenderer::Impl {
         glBindVertexArray(0);
         glDisable(GL_BLEND);
     }
-    std::unordered_map<uint64_t, std::shared_ptr<Texture>> canvas_textures;
     std::unordered_map<std::string, Program> canvas_programs;  // by hook source
 
     // The canvas shader with a material's fragment() hooked in, compiled once per source.
@@ -1535,7 +1660,7 @@ struct GLRenderer::Impl {
         const std::string version = "#version 330 core\n";
         Program p = link_program(version + gl::CANVAS_VERTEX,
                                  version + gl::CANVAS_HOOK_BEGIN + hook + gl::CANVAS_HOOK_END,
-                                 "canvas hook");
+                                 "canvas hook", live);
         return canvas_programs.emplace(m.code(), std::move(p)).first->second;
     }
 
@@ -1577,7 +1702,9 @@ void GLRenderer::render_frame(SceneTree& tree, glm::ivec2 window_size) {
     impl_->render_view(main, t);
     impl_->draw_canvas(tree, t);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (++impl_->frames % 300 == 0) {
+    const ObjectId scene = tree.current_scene() ? tree.current_scene()->id() : 0;
+    if (++impl_->frames % 300 == 0 || scene != impl_->scene) {
+        impl_->scene = scene;
         impl_->sweep();
     }
 }
@@ -1600,6 +1727,8 @@ Image GLRenderer::capture(Viewport& viewport) {
     img.mark_changed();
     return img;
 }
+
+GLObjectCounts GLRenderer::live_objects() const { return impl_->live; }
 
 unsigned GLRenderer::main_framebuffer() const {
     auto it = impl_->targets.find(0);
