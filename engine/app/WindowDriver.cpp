@@ -78,7 +78,9 @@ bool WindowDriver::open(const WindowOptions& options) {
 
 void WindowDriver::step() {
     const double start = now_seconds();
-    const double dt = last_time_ < 0.0 ? 1.0 / 60.0 : start - last_time_;
+    const double dt = frame_time_ > 0.0   ? frame_time_
+                      : last_time_ < 0.0 ? 1.0 / 60.0
+                                         : start - last_time_;
     last_time_ = start;
     window_.poll(app_.input());
     app_.tree().frame(dt);

@@ -34,6 +34,9 @@ public:
     void step();                                   // one frame
     void run(long frames = -1);                    // until the window closes, or `frames` frames
     void set_fps_cap(int fps) { fps_cap_ = fps; }
+    // A fixed time step given to the tree each frame instead of the time measured (benches and
+    // tests that must play the same frames at any speed); 0 measures.
+    void set_frame_time(double seconds) { frame_time_ = seconds; }
     int fps_cap() const { return fps_cap_; }
     void set_stretch(StretchMode mode, glm::ivec2 base = {1280, 720});
     StretchMode stretch_mode() const { return stretch_; }
@@ -51,6 +54,7 @@ private:
     StretchMode stretch_ = StretchMode::Disabled;
     glm::ivec2 base_{1280, 720};
     int fps_cap_ = 0;
+    double frame_time_ = 0.0;
     double last_time_ = -1.0;
 };
 

@@ -31,6 +31,7 @@ TEST(MemoriaGL, ReloadsLeaveTheSameGLObjectsLive) {
     if (!ventana.open(w)) {
         GTEST_SKIP() << "no GL context: " << ventana.window().error();
     }
+    ventana.set_frame_time(1.0 / 30);
     j.arrancar();
     ventana.run(3);  // a fresh install reloads once onto the open distance
     std::vector<engine::GLObjectCounts> vivos;
