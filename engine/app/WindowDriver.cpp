@@ -84,11 +84,16 @@ void WindowDriver::step() {
     last_time_ = start;
     window_.poll(app_.input());
     app_.tree().frame(dt);
+    const double logic_end = now_seconds();
+    double render_end = logic_end;
     if (renderer_) {
         renderer_->settings.canvas_size = visible_size();
         renderer_->render_frame(app_.tree(), render_size());
+        render_end = now_seconds();
         window_.present(renderer_->main_framebuffer(), renderer_->main_size());
     }
+    const double end = now_seconds();
+    last_frame_ = {logic_end - start, render_end - logic_end, end - render_end, end - start};
     if (fps_cap_ > 0) {
         const double left = 1.0 / fps_cap_ - (now_seconds() - start);
         if (left > 0.0) {
