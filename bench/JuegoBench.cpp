@@ -21,6 +21,8 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <malloc.h>
+#include <sys/resource.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -36,7 +38,17 @@ struct Vista {
     double meta_ms = 0.0;
     std::vector<engine::FrameTimes> cuadros;
     std::vector<double> triangulos, dibujos;
+    double cpu_ms = 0.0;  // the process's CPU time a frame, every thread summed
 };
+
+// CPU seconds the process has used, every thread: the work a frame costs, whatever else the
+// machine is doing.
+double cpu_s() {
+    rusage r{};
+    getrusage(RUSAGE_SELF, &r);
+    return double(r.ru_utime.tv_sec + r.ru_stime.tv_sec) +
+           double(r.ru_utime.tv_usec + r.ru_stime.tv_usec) * 1e-6;
+}
 
 double percentil(std::vector<double> v, double p) {
     if (v.empty()) {
@@ -62,6 +74,9 @@ double rss_mb() {
     f >> paginas >> residentes;
     return double(residentes) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
+
+// What the program's own allocations hold, freed pages the allocator keeps aside excluded.
+double heap_mb() { return double(mallinfo2().uordblks) / (1024.0 * 1024.0); }
 
 long numero(int argc, char** argv, const char* opcion, long defecto) {
     for (int i = 0; i + 1 < argc; ++i) {
@@ -117,9 +132,13 @@ struct Juego {
         ++cuadro;
     }
     void medir(Vista& vista, int calentar, int cuadros, engine::Camera3D* fija, bool arrear) {
+        double cpu0 = 0.0;
         for (int i = 0; i < calentar + cuadros; ++i) {
             if (fija != nullptr) {
                 fija->make_current();
+            }
+            if (i == calentar) {
+                cpu0 = cpu_s();
             }
             paso(arrear);
             if (i >= calentar) {
@@ -129,6 +148,7 @@ struct Juego {
                 vista.dibujos.push_back(double(s.draw_calls));
             }
         }
+        vista.cpu_ms = (cpu_s() - cpu0) * 1000.0 / std::max(cuadros, 1);
         v.guardar("zrv_game_" + vista.nombre + ".png");
     }
     zrv::Jockey* jockey() {
@@ -146,21 +166,22 @@ struct Juego {
 };
 
 void imprimir(const std::vector<Vista>& vistas) {
-    std::printf("\n%-24s %8s %8s %7s %7s %8s %9s %6s %7s\n", "view", "median", "p95", "logic",
-                "render", "present", "triangles", "draws", "goal");
+    std::printf("\n%-24s %8s %8s %7s %7s %8s %8s %9s %6s %7s\n", "view", "median", "p95",
+                "logic", "render", "present", "cpu", "triangles", "draws", "goal");
     for (const Vista& w : vistas) {
         const double med = percentil(columna(w.cuadros, [](auto& t) { return t.total; }), 0.5);
         const double p95 = percentil(columna(w.cuadros, [](auto& t) { return t.total; }), 0.95);
-        std::printf("%-24s %6.1fms %6.1fms %5.1fms %5.1fms %6.1fms %9.0f %6.0f %5.1fms %s\n",
+        std::printf("%-24s %6.1fms %6.1fms %5.1fms %5.1fms %6.1fms %6.1fms %9.0f %6.0f %5.1fms %s\n",
                     w.nombre.c_str(), med, p95,
                     percentil(columna(w.cuadros, [](auto& t) { return t.logic; }), 0.5),
                     percentil(columna(w.cuadros, [](auto& t) { return t.render; }), 0.5),
                     percentil(columna(w.cuadros, [](auto& t) { return t.present; }), 0.5),
-                    percentil(w.triangulos, 0.5), percentil(w.dibujos, 0.5), w.meta_ms,
+                    w.cpu_ms, percentil(w.triangulos, 0.5), percentil(w.dibujos, 0.5), w.meta_ms,
                     med <= w.meta_ms ? "ok" : "OVER");
     }
     const char* hilos = std::getenv("LP_NUM_THREADS");
-    std::printf("(%zu frames a view; LP_NUM_THREADS=%s; the times are medians of each part)\n",
+    std::printf("(%zu frames a view; LP_NUM_THREADS=%s; the parts are medians; cpu is the "
+                "process's CPU time a frame, all threads)\n",
                 vistas.empty() ? size_t(0) : vistas.front().cuadros.size(),
                 hilos != nullptr ? hilos : "unset");
 }
@@ -171,10 +192,12 @@ int juego_por_vistas(int argc, char** argv) {
     const int cuadros = static_cast<int>(numero(argc, argv, "--frames", 90));
     engine::set_log_sink([](engine::LogLevel, std::string_view) {});
     Juego j;
-    if (!j.v.abrir("juego", false)) {
+    if (!j.v.abrir("juego")) {
         std::fprintf(stderr, "zrv_bench game: no GL context\n");
         return 1;
     }
+    // The game's clock moves 1/30 s a frame, so every run draws the same frames of the race.
+    j.v.ventana->set_frame_time(1.0 / 30);
     j.v.arrancar();
     for (int i = 0; i < 3; ++i) {
         j.paso(false);  // a fresh install switches to the open distance and reloads
@@ -199,7 +222,7 @@ int juego_por_vistas(int argc, char** argv) {
             j.medir(vistas.back(), 10, cuadros, c, true);
         }
     }
-    // On to the finish: the camera director calls the finish camera near the line.
+    // On to the finish, unrendered: the camera director calls the finish camera near the line.
     engine::Camera3D* llegada = camara(j.v.escena(), "Camara_de_Llegada");
     for (int i = 0; i < 30 * 120 && llegada != nullptr && !llegada->is_current(); ++i) {
         j.v.tree().frame(1.0 / 30);
@@ -207,6 +230,8 @@ int juego_por_vistas(int argc, char** argv) {
     if (llegada != nullptr && llegada->is_current()) {
         vistas.push_back({"finish_camera", AMPLIO});
         j.medir(vistas.back(), 10, cuadros, nullptr, true);
+    } else {
+        std::fprintf(stderr, "zrv_bench game: the finish camera was never called\n");
     }
     vistas.push_back({"aerial", AMPLIO});
     j.medir(vistas.back(), 10, cuadros, &camara_aerea(j.v.escena()), true);
@@ -238,8 +263,8 @@ int soak(int argc, char** argv) {
         std::fprintf(stderr, "zrv_bench soak: no start button on the start screen\n");
         return 1;
     }
-    std::printf("%5s %9s %9s %8s %8s %7s %9s\n", "race", "rss", "growth", "median", "p95",
-                "frames", "GL objs");
+    std::printf("%5s %9s %9s %9s %8s %8s %7s %9s\n", "race", "rss", "growth", "heap", "median",
+                "p95", "frames", "GL objs");
     std::vector<double> rss;
     for (int carrera = 1; carrera <= carreras; ++carrera) {
         std::vector<engine::FrameTimes> tiempos;
@@ -259,8 +284,9 @@ int soak(int argc, char** argv) {
         }
         rss.push_back(rss_mb());
         const std::vector<double> total = columna(tiempos, [](auto& t) { return t.total; });
-        std::printf("%5d %7.1fMB %+7.1fMB %6.1fms %6.1fms %7zu %9ld\n", carrera, rss.back(),
-                    rss.back() - rss.front(), percentil(total, 0.5), percentil(total, 0.95),
+        std::printf("%5d %7.1fMB %+7.1fMB %7.1fMB %6.1fms %6.1fms %7zu %9ld\n", carrera,
+                    rss.back(), rss.back() - rss.front(), heap_mb(), percentil(total, 0.5),
+                    percentil(total, 0.95),
                     tiempos.size(), j.v.renderer().live_objects().total());
         std::fflush(stdout);
         otra_vez->activate();  // "JUGAR OTRA VEZ": reload, and the countdown starts by itself

@@ -7,6 +7,7 @@
 #include "engine/render/gl/GLRenderer.h"
 
 #include <SDL.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -91,6 +92,16 @@ void WindowDriver::step() {
         renderer_->render_frame(app_.tree(), render_size());
         render_end = now_seconds();
         window_.present(renderer_->main_framebuffer(), renderer_->main_size());
+    }
+    // A reload has just freed a whole scene (and the renderer its GPU copies): hand the pages
+    // back, or the process keeps the old scene's footprint on top of the new one's.
+    const Node* scene = app_.tree().current_scene();
+    const ObjectId scene_id = scene != nullptr ? scene->id() : 0;
+    if (scene_id != last_scene_) {
+        last_scene_ = scene_id;
+#ifdef __GLIBC__
+        malloc_trim(0);
+#endif
     }
     const double end = now_seconds();
     last_frame_ = {logic_end - start, render_end - logic_end, end - render_end, end - start};

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "engine/app/Window.h"
+#include "engine/core/Object.h"
 
 #include <memory>
 
@@ -66,6 +67,7 @@ private:
     int fps_cap_ = 0;
     double frame_time_ = 0.0;
     FrameTimes last_frame_;
+    ObjectId last_scene_ = 0;
     double last_time_ = -1.0;
 };
 

@@ -1682,6 +1682,13 @@ void GLRenderer::render_frame(SceneTree& tree, glm::ivec2 window_size) {
     if (lost_) {
         return;
     }
+    // A new scene: what the old one left goes before the new one uploads, so the two never
+    // sit in memory together.
+    const ObjectId scene = tree.current_scene() ? tree.current_scene()->id() : 0;
+    if (scene != impl_->scene) {
+        impl_->scene = scene;
+        impl_->sweep();
+    }
     impl_->bones_used = 0;
     impl_->instances_used = 0;
     std::vector<SubViewport*> views;
@@ -1702,9 +1709,7 @@ void GLRenderer::render_frame(SceneTree& tree, glm::ivec2 window_size) {
     impl_->render_view(main, t);
     impl_->draw_canvas(tree, t);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    const ObjectId scene = tree.current_scene() ? tree.current_scene()->id() : 0;
-    if (++impl_->frames % 300 == 0 || scene != impl_->scene) {
-        impl_->scene = scene;
+    if (++impl_->frames % 300 == 0) {
         impl_->sweep();
     }
 }
