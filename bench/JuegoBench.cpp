@@ -37,15 +37,16 @@ struct Vista {
     std::string nombre;
     double meta_ms = 0.0;
     std::vector<engine::FrameTimes> cuadros;
-    std::vector<double> triangulos, dibujos;
-    double cpu_ms = 0.0;  // the process's CPU time a frame, every thread summed
+    std::vector<double> triangulos, dibujos, sombra, vistas;
+    double cpu_ms = 0.0;   // the process's CPU time a frame, every thread summed
+    double main_ms = 0.0;  // the main thread's: what it does not wait for
 };
 
 // CPU seconds the process has used, every thread: the work a frame costs, whatever else the
 // machine is doing.
-double cpu_s() {
+double cpu_s(int quien = RUSAGE_SELF) {
     rusage r{};
-    getrusage(RUSAGE_SELF, &r);
+    getrusage(quien, &r);
     return double(r.ru_utime.tv_sec + r.ru_stime.tv_sec) +
            double(r.ru_utime.tv_usec + r.ru_stime.tv_usec) * 1e-6;
 }
@@ -132,13 +133,14 @@ struct Juego {
         ++cuadro;
     }
     void medir(Vista& vista, int calentar, int cuadros, engine::Camera3D* fija, bool arrear) {
-        double cpu0 = 0.0;
+        double cpu0 = 0.0, main0 = 0.0;
         for (int i = 0; i < calentar + cuadros; ++i) {
             if (fija != nullptr) {
                 fija->make_current();
             }
             if (i == calentar) {
                 cpu0 = cpu_s();
+                main0 = cpu_s(RUSAGE_THREAD);
             }
             paso(arrear);
             if (i >= calentar) {
@@ -146,9 +148,12 @@ struct Juego {
                 const engine::RenderStats& s = v.renderer().stats();
                 vista.triangulos.push_back(double(s.triangles));
                 vista.dibujos.push_back(double(s.draw_calls));
+                vista.sombra.push_back(double(s.shadow_triangles));
+                vista.vistas.push_back(double(s.views));
             }
         }
         vista.cpu_ms = (cpu_s() - cpu0) * 1000.0 / std::max(cuadros, 1);
+        vista.main_ms = (cpu_s(RUSAGE_THREAD) - main0) * 1000.0 / std::max(cuadros, 1);
         v.guardar("zrv_game_" + vista.nombre + ".png");
     }
     zrv::Jockey* jockey() {
@@ -166,22 +171,25 @@ struct Juego {
 };
 
 void imprimir(const std::vector<Vista>& vistas) {
-    std::printf("\n%-24s %8s %8s %7s %7s %8s %8s %9s %6s %7s\n", "view", "median", "p95",
-                "logic", "render", "present", "cpu", "triangles", "draws", "goal");
+    std::printf("\n%-24s %8s %8s %7s %7s %8s %8s %8s %9s %8s %6s %5s %7s\n", "view", "median",
+                "p95", "logic", "render", "present", "cpu", "main", "triangles", "shadow",
+                "draws", "views", "goal");
     for (const Vista& w : vistas) {
         const double med = percentil(columna(w.cuadros, [](auto& t) { return t.total; }), 0.5);
         const double p95 = percentil(columna(w.cuadros, [](auto& t) { return t.total; }), 0.95);
-        std::printf("%-24s %6.1fms %6.1fms %5.1fms %5.1fms %6.1fms %6.1fms %9.0f %6.0f %5.1fms %s\n",
+        std::printf("%-24s %6.1fms %6.1fms %5.1fms %5.1fms %6.1fms %6.1fms %6.1fms %9.0f %8.0f "
+                    "%6.0f %5.0f %5.1fms %s\n",
                     w.nombre.c_str(), med, p95,
                     percentil(columna(w.cuadros, [](auto& t) { return t.logic; }), 0.5),
                     percentil(columna(w.cuadros, [](auto& t) { return t.render; }), 0.5),
                     percentil(columna(w.cuadros, [](auto& t) { return t.present; }), 0.5),
-                    w.cpu_ms, percentil(w.triangulos, 0.5), percentil(w.dibujos, 0.5), w.meta_ms,
+                    w.cpu_ms, w.main_ms, percentil(w.triangulos, 0.5), percentil(w.sombra, 0.5),
+                    percentil(w.dibujos, 0.5), percentil(w.vistas, 0.5), w.meta_ms,
                     med <= w.meta_ms ? "ok" : "OVER");
     }
     const char* hilos = std::getenv("LP_NUM_THREADS");
     std::printf("(%zu frames a view; LP_NUM_THREADS=%s; the parts are medians; cpu is the "
-                "process's CPU time a frame, all threads)\n",
+                "process's CPU time a frame, all threads; main the main thread's)\n",
                 vistas.empty() ? size_t(0) : vistas.front().cuadros.size(),
                 hilos != nullptr ? hilos : "unset");
 }
@@ -196,8 +204,16 @@ int juego_por_vistas(int argc, char** argv) {
         std::fprintf(stderr, "zrv_bench game: no GL context\n");
         return 1;
     }
-    // The game's clock moves 1/30 s a frame, so every run draws the same frames of the race.
+    // The game's clock moves 1/30 s a frame, and every race has the same dry day, so every run
+    // draws the same frames and the pictures of two runs compare.
     j.v.ventana->set_frame_time(1.0 / 30);
+    j.v.tree().node_added.connect([](engine::Node& n) {
+        if (n.has_property("forzar_clima")) {
+            n.set("forzar_clima", engine::Variant(std::string("Seco")));
+            n.set("forzar_condicion", engine::Variant(std::string("Normal")));
+            n.set("forzar_horario", engine::Variant(std::string("Dia")));
+        }
+    });
     j.v.arrancar();
     for (int i = 0; i < 3; ++i) {
         j.paso(false);  // a fresh install switches to the open distance and reloads

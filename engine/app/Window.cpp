@@ -176,11 +176,15 @@ void Window::present(unsigned framebuffer, glm::ivec2 size) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glViewport(0, 0, out.x, out.y);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
     if (framebuffer != 0) {
-        // Stored top row first; the window wants the bottom row first.
-        glBlitFramebuffer(0, 0, size.x, size.y, 0, out.y, out.x, 0, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        // Stored top row first; the window wants the bottom row first. The copy covers the
+        // whole window, so nothing needs clearing first, and at the same size it is pixel for
+        // pixel (a filtered copy costs a software rasteriser a pass of its own).
+        glBlitFramebuffer(0, 0, size.x, size.y, 0, out.y, out.x, 0, GL_COLOR_BUFFER_BIT,
+                          size == out ? GL_NEAREST : GL_LINEAR);
+    } else {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     SDL_GL_SwapWindow(window_);

@@ -338,15 +338,21 @@ struct GLRenderer::Impl {
         uint64_t last_frame = 0;
     };
     std::unordered_map<uint64_t, MaterialProgram> material_programs;  // by material and variant
-    Program resolve, canvas;
+    Program canvas;
+    std::unordered_map<int, Program> resolves;  // by tone curve, flip and alpha
     std::unordered_map<uint64_t, GpuMesh> meshes;
     std::unordered_map<uint64_t, GpuTexture> textures;  // key: id * 2 + srgb
     std::unordered_map<uint64_t, GpuTexture> canvas_images;  // key: image id
     std::unordered_map<ObjectId, Target> targets;       // 0 = main view
-    std::vector<GLuint> bone_pool;
+    // Per-frame uploads (bone matrices, instance lists) go to a set of objects the last two
+    // frames did not use: rewriting one that a frame still being rasterised reads would make
+    // the driver wait for that frame, so no two frames could overlap.
+    static constexpr int FRAME_SETS = 3;
+    std::vector<GLuint> bone_pool[FRAME_SETS];
     size_t bones_used = 0;
-    std::vector<GLuint> instance_pool;
+    std::vector<GLuint> instance_pool[FRAME_SETS];
     size_t instances_used = 0;
+    int frame_set = 0;
     GLuint white = 0, empty_vao = 0, canvas_vao = 0, canvas_vbo = 0, canvas_ibo = 0;
     GLuint shadow_fbo = 0, shadow_tex = 0;
     int shadow_tex_size = 0;
@@ -388,6 +394,8 @@ struct GLRenderer::Impl {
     };
     std::map<std::pair<uint64_t, int>, LodCopy> lod_copies;
     static constexpr size_t LOD_MIN_TRIANGLES = 500;
+    // An instanced mesh is drawn once per instance, so a small one is still worth a copy.
+    static constexpr size_t LOD_MIN_INSTANCE_TRIANGLES = 48;
 
     // Level 0 is the mesh itself; each further level folds vertices in cubes twice as big,
     // starting at a 48th of the mesh's diagonal, which stays under ~2 px on screen.
@@ -401,13 +409,15 @@ struct GLRenderer::Impl {
         return 3;
     }
 
-    const std::shared_ptr<ArrayMesh>& lod_mesh(const std::shared_ptr<ArrayMesh>& m, int level) {
-        if (level <= 0 || m->triangle_count() < LOD_MIN_TRIANGLES)
+    const std::shared_ptr<ArrayMesh>& lod_mesh(const std::shared_ptr<ArrayMesh>& m, int level,
+                                               size_t min_triangles = LOD_MIN_TRIANGLES) {
+        if (level <= 0 || m->triangle_count() < min_triangles)
             return m;
         LodCopy& c = lod_copies[{m->resource_id(), level}];
         if (c.owner.expired() || c.version != m->version()) {
             c.owner = m;
             c.version = m->version();
+            forget(c.mesh);
             c.mesh.reset();
             const float cell = glm::length(m->aabb().size) / 48.0f * float(1 << (level - 1));
             auto copy = std::make_shared<ArrayMesh>();
@@ -452,6 +462,10 @@ struct GLRenderer::Impl {
             return &lm;
         }
         lm.signature = sig;
+        forget(lm.mesh);
+        for (const auto& m : lm.materials) {
+            forget(m->albedo_texture);
+        }
         text_list.vertices.clear();
         text_list.indices.clear();
         text_list.commands.clear();
@@ -573,6 +587,9 @@ struct GLRenderer::Impl {
                 out.indices.push_back(base + tri[mirrored ? i + 1 : i + 2]);
             }
         }
+        for (const MergeChunk& c : g.chunks) {
+            forget(c.mesh);
+        }
         g.chunks.clear();
         for (SurfaceArrays& piece : split_into_cells(out, MERGE_CELL)) {
             MergeChunk c;
@@ -588,8 +605,6 @@ struct GLRenderer::Impl {
         // Reversed depth keeps centimetre decals stable over kilometres; it needs 0..1 clip depth.
         reversed_z = epoxy_gl_version() >= 45 || epoxy_has_gl_extension("GL_ARB_clip_control");
         const std::string version = "#version 330 core\n";
-        resolve = link_program(version + gl::RESOLVE_VERTEX, version + gl::RESOLVE_FRAGMENT,
-                               "resolve", live);
         canvas = link_program(version + gl::CANVAS_VERTEX, version + gl::CANVAS_FRAGMENT, "canvas",
                               live);
         white = gl.texture();
@@ -618,36 +633,80 @@ struct GLRenderer::Impl {
     }
 
     // ---- Resources -------------------------------------------------------------------------
-    // Programs are kept by variant and hook source, so every scene's copies of a material (ten
+    // What a surface's program compiles in (GLShaders.cpp), from its draw, its material and
+    // the view's light and fog.
+    enum Feature : uint32_t {
+        SKINNED = 1u << 0, INSTANCED = 1u << 1, ALBEDO_TEX = 1u << 2, EMISSION_TEX = 1u << 3,
+        NORMAL_TEX = 1u << 4, VERTEX_COLOR = 1u << 5, VERTEX_COLOR_SRGB = 1u << 6,
+        UNSHADED = 1u << 7, DOUBLE_SIDED = 1u << 8, SHADOWS = 1u << 9, FOG = 1u << 10,
+        DEPTH_ONLY = 1u << 11, ALPHA_SHIFT = 12,  // two bits of alpha mode
+        FEATURE_BITS = 14
+    };
+    static constexpr const char* FEATURE_NAMES[] = {
+        "SKINNED",     "INSTANCED",         "ALBEDO_TEX", "EMISSION_TEX",
+        "NORMAL_TEX",  "VERTEX_COLOR",      "VERTEX_COLOR_SRGB", "UNSHADED",
+        "DOUBLE_SIDED", "SHADOWS",          "FOG",        "DEPTH_ONLY"};
+
+    static uint32_t draw_features(const DrawItem& d) {
+        return (d.bones != 0 ? SKINNED : 0u) | (d.instances != 0 ? INSTANCED : 0u);
+    }
+
+    static uint32_t features(const DrawItem& d, const Material& mat, bool shadows, bool fog) {
+        uint32_t f = draw_features(d) | (fog ? FOG : 0u);
+        bool unshaded = false;
+        CullMode cull = CullMode::Back;
+        Transparency alpha = Transparency::Disabled;
+        if (const auto* sm = dynamic_cast<const StandardMaterial3D*>(&mat)) {
+            unshaded = sm->unshaded;
+            cull = sm->cull_mode;
+            alpha = sm->transparency;
+            f |= sm->albedo_texture ? ALBEDO_TEX : 0u;
+            f |= sm->emission_enabled && sm->emission_texture ? EMISSION_TEX : 0u;
+            f |= sm->normal_enabled && sm->normal_texture ? NORMAL_TEX : 0u;
+            if (sm->vertex_color_use_as_albedo) {
+                f |= VERTEX_COLOR | (sm->vertex_color_is_srgb ? VERTEX_COLOR_SRGB : 0u);
+            }
+        } else if (const auto* sh = dynamic_cast<const ShaderMaterial*>(&mat)) {
+            unshaded = sh->unshaded;
+            cull = sh->cull_mode;
+            alpha = sh->transparency;
+            f |= VERTEX_COLOR_SRGB;  // hooks read COLOR as linear
+        }
+        f |= unshaded ? UNSHADED : (shadows ? SHADOWS : 0u);
+        f |= cull == CullMode::Disabled ? DOUBLE_SIDED : 0u;
+        return f | (uint32_t(alpha) << ALPHA_SHIFT);
+    }
+
+    // Programs are kept by features and hook source, so every scene's copies of a material (ten
     // riders' silks, the next race's crowd) share one; a material finds its program once per
     // code change.
-    Program* surface_program(bool skinned, bool instanced, const ShaderMaterial* sm) {
-        const int variant = (skinned ? 1 : 0) + (instanced ? 2 : 0);
+    Program* surface_program(uint32_t features, const ShaderMaterial* sm) {
         if (sm == nullptr) {
-            return linked_program(variant, nullptr);
+            return linked_program(features, nullptr);
         }
-        MaterialProgram& mp = material_programs[sm->resource_id() * 4 + uint64_t(variant)];
+        MaterialProgram& mp = material_programs[(sm->resource_id() << FEATURE_BITS) | features];
         mp.last_frame = frames;
         if (!mp.found || mp.code_version != sm->code_version()) {
             mp.found = true;
             mp.code_version = sm->code_version();
-            mp.program = linked_program(variant, sm);
+            mp.program = linked_program(features, sm);
         }
         return mp.program;
     }
 
-    Program* linked_program(int variant, const ShaderMaterial* sm) {
-        const bool skinned = (variant & 1) != 0, instanced = (variant & 2) != 0;
-        const std::string key = std::to_string(variant) + (sm ? sm->code() : std::string());
+    Program* linked_program(uint32_t features, const ShaderMaterial* sm) {
+        const std::string key = std::to_string(features) + "|" + (sm ? sm->code() : std::string());
         auto it = programs.find(key);
         if (it != programs.end()) {
             return it->second.ok ? &it->second : nullptr;
         }
         std::string defs = "#version 330 core\n";
-        if (skinned)
-            defs += "#define SKINNED\n";
-        if (instanced)
-            defs += "#define INSTANCED\n";
+        for (size_t i = 0; i < std::size(FEATURE_NAMES); ++i) {
+            if (features & (1u << i)) {
+                defs += std::string("#define ") + FEATURE_NAMES[i] + "\n";
+            }
+        }
+        defs += "#define ALPHA_MODE " + std::to_string((features >> ALPHA_SHIFT) & 3u) + "\n";
         std::string user;
         if (sm != nullptr) {
             user = strip_shader_hints(sm->code());
@@ -735,6 +794,25 @@ struct GLRenderer::Impl {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     }
 
+    // The renderer is replacing a mesh or picture of its own (a label's new text, a rebuilt
+    // merge): its GPU copy goes now, not at the next sweep.
+    void forget(const std::shared_ptr<ArrayMesh>& m) {
+        auto it = m ? meshes.find(m->resource_id()) : meshes.end();
+        if (it != meshes.end()) {
+            free_surfaces(it->second);
+            meshes.erase(it);
+        }
+    }
+    void forget(const std::shared_ptr<Texture>& t) {
+        for (uint64_t key : {t ? t->resource_id() * 2 : 0, t ? t->resource_id() * 2 + 1 : 0}) {
+            auto it = t ? textures.find(key) : textures.end();
+            if (it != textures.end()) {
+                gl.free(GLObjects::Texture, it->second.id);
+                textures.erase(it);
+            }
+        }
+    }
+
     void free_surfaces(GpuMesh& g) {
         for (GpuSurface& s : g.surfaces) {
             gl.free(GLObjects::VertexArray, s.vao);
@@ -811,6 +889,7 @@ struct GLRenderer::Impl {
     }
 
     GLuint next_bone_texture() {
+        std::vector<GLuint>& bone_pool = this->bone_pool[frame_set];
         if (bones_used == bone_pool.size()) {
             const GLuint t = gl.texture();
             glBindTexture(GL_TEXTURE_2D, t);
@@ -822,6 +901,7 @@ struct GLRenderer::Impl {
     }
 
     GLuint next_instance_buffer() {
+        std::vector<GLuint>& instance_pool = this->instance_pool[frame_set];
         if (instances_used == instance_pool.size()) {
             const GLuint b = gl.buffer();
             instance_pool.push_back(b);
@@ -1061,44 +1141,28 @@ struct GLRenderer::Impl {
             glUniform4f(p.loc("u_albedo"), a.x, a.y, a.z, sm->albedo_color.a);
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, texture(sm->albedo_texture, true));
-            glUniform1i(p.loc("u_has_albedo_tex"), sm->albedo_texture ? 1 : 0);
             const Vector3 e =
                 sm->emission_enabled ? lin(sm->emission) * sm->emission_energy : Vector3(0);
             glUniform3f(p.loc("u_emission"), e.x, e.y, e.z);
             glActiveTexture(GL_TEXTURE1);
             glBindTexture(GL_TEXTURE_2D, texture(sm->emission_texture, true));
-            glUniform1i(p.loc("u_has_emission_tex"),
-                        sm->emission_enabled && sm->emission_texture ? 1 : 0);
             glActiveTexture(GL_TEXTURE2);
             glBindTexture(GL_TEXTURE_2D, texture(sm->normal_texture, false));
-            glUniform1i(p.loc("u_has_normal_tex"),
-                        sm->normal_enabled && sm->normal_texture ? 1 : 0);
             glUniform1f(p.loc("u_normal_scale"), sm->normal_scale);
             glUniform1f(p.loc("u_roughness"), sm->roughness);
             glUniform1f(p.loc("u_metallic"), sm->metallic);
             glUniform1f(p.loc("u_specular"), sm->specular);
-            glUniform1i(p.loc("u_unshaded"), sm->unshaded ? 1 : 0);
-            glUniform1i(p.loc("u_alpha_mode"), static_cast<int>(sm->transparency));
             glUniform1f(p.loc("u_scissor"), sm->alpha_scissor_threshold);
-            glUniform1i(p.loc("u_use_vcol"), sm->vertex_color_use_as_albedo ? 1 : 0);
-            glUniform1i(p.loc("u_vcol_srgb"), sm->vertex_color_is_srgb ? 1 : 0);
             glUniform2f(p.loc("u_uv_scale"), sm->uv1_scale.x, sm->uv1_scale.y);
             glUniform2f(p.loc("u_uv_offset"), sm->uv1_offset.x, sm->uv1_offset.y);
             cull = sm->cull_mode;
         } else if (sh != nullptr) {
             glUniform4f(p.loc("u_albedo"), 1, 1, 1, 1);
-            glUniform1i(p.loc("u_has_albedo_tex"), 0);
             glUniform3f(p.loc("u_emission"), 0, 0, 0);
-            glUniform1i(p.loc("u_has_emission_tex"), 0);
-            glUniform1i(p.loc("u_has_normal_tex"), 0);
             glUniform1f(p.loc("u_roughness"), 1.0f);
             glUniform1f(p.loc("u_metallic"), 0.0f);
             glUniform1f(p.loc("u_specular"), 0.5f);
-            glUniform1i(p.loc("u_unshaded"), sh->unshaded ? 1 : 0);
-            glUniform1i(p.loc("u_alpha_mode"), static_cast<int>(sh->transparency));
             glUniform1f(p.loc("u_scissor"), sh->alpha_scissor_threshold);
-            glUniform1i(p.loc("u_use_vcol"), 0);
-            glUniform1i(p.loc("u_vcol_srgb"), 1);
             glUniform2f(p.loc("u_uv_scale"), 1, 1);
             glUniform2f(p.loc("u_uv_offset"), 0, 0);
             cull = sh->cull_mode;
@@ -1124,7 +1188,6 @@ struct GLRenderer::Impl {
             glEnable(GL_CULL_FACE);
             glCullFace(cull == CullMode::Front ? GL_FRONT : GL_BACK);
         }
-        glUniform1i(p.loc("u_double_sided"), double_sided ? 1 : 0);
     }
 
     void bind_instances(const DrawItem& d) {
@@ -1158,6 +1221,7 @@ struct GLRenderer::Impl {
     }
 
     void render_view(Viewport& vp, Target& t) {
+        ++self.stats_.views;
         const glm::ivec2 size = t.size;
         Node* root = vp.world_root();
         World w;
@@ -1190,6 +1254,10 @@ struct GLRenderer::Impl {
             std::vector<DrawItem> items;
             auto view_depth = [&](const AABB& box) {
                 return -(view * glm::vec4(box.center(), 1.0f)).z;
+            };
+            // The box's diagonal in pixels, seen from `dist` metres.
+            auto pixels = [&](const AABB& box, float dist) {
+                return glm::length(box.size) * float(size.y) / (2.0f * dist * tan_half_fov);
             };
             std::map<std::string, std::vector<MergeMember>> buckets;
             for (MeshInstance3D* mi : w.meshes) {
@@ -1234,9 +1302,8 @@ struct GLRenderer::Impl {
                 // the same in the few pixels it covers.
                 const AABB bind_box = mi->global_aabb();
                 const float dist = std::max(glm::length(bind_box.center() - ct.origin), 1e-3f);
-                const float diag_px = glm::length(bind_box.size) * float(size.y) /
-                                      (2.0f * dist * tan_half_fov);
-                const std::shared_ptr<ArrayMesh>& drawn = lod_mesh(mi->mesh(), lod_level(diag_px));
+                const std::shared_ptr<ArrayMesh>& drawn =
+                    lod_mesh(mi->mesh(), lod_level(pixels(bind_box, dist)));
                 const GpuMesh* gm = mesh(drawn);
                 glm::mat4 model = mi->global_transform().to_mat4();
                 GLuint bones = 0;
@@ -1257,9 +1324,15 @@ struct GLRenderer::Impl {
                         ++self.stats_.culled;
                         continue;
                     }
-                    const GpuMesh* gm = mesh(c.mesh);
+                    // A chunk of the rails far across the oval covers few pixels: judged by
+                    // its nearest point, its coarser copy differs by less than a pixel.
+                    const Vector3 nearest = glm::clamp(ct.origin, c.box.position, c.box.end());
+                    const float dist = std::max(glm::length(nearest - ct.origin), 1e-3f);
+                    const std::shared_ptr<ArrayMesh>& drawn =
+                        lod_mesh(c.mesh, lod_level(pixels(c.box, dist)));
+                    const GpuMesh* gm = mesh(drawn);
                     add_surfaces(
-                        items, *gm, *c.mesh, [mat](size_t) { return mat; }, glm::mat4(1.0f), 0,
+                        items, *gm, *drawn, [mat](size_t) { return mat; }, glm::mat4(1.0f), 0,
                         0, 0, view_depth(c.box), g.cast, &c.box);
                 }
             }
@@ -1272,32 +1345,47 @@ struct GLRenderer::Impl {
                     ++self.stats_.culled;
                     continue;
                 }
-                // Instances spread over the venue (bushes round the oval) are culled one by one.
+                // Instances spread over the venue (bushes round the oval) are culled one by one,
+                // and the far ones drawn with a coarser copy of the mesh, level by level.
                 const Transform3D node_xf = mmi->global_transform();
                 const AABB local = mm->mesh->aabb();
-                std::vector<float> data;
-                data.reserve(mm->visible_instance_count() * FLOATS_PER_INSTANCE);
+                auto material_of = [mmi, mm](size_t i) -> const Material* {
+                    return mmi->material_override() ? mmi->material_override().get()
+                                                    : mm->mesh->surface_material(i).get();
+                };
+                // A hook that places its own vertices needs the mesh as it was made.
+                bool coarser = true;
+                for (size_t i = 0; i < mm->mesh->surface_count() && coarser; ++i) {
+                    const auto* sh = dynamic_cast<const ShaderMaterial*>(material_of(i));
+                    coarser = sh == nullptr || sh->code().find("void vertex(") == std::string::npos;
+                }
+                std::vector<float> data[4];
                 for (size_t i = 0; i < mm->visible_instance_count(); ++i) {
                     const Transform3D xf = mm->instance_transform(i);
-                    if (!fr.sees(local.transformed(node_xf * xf).grown(mmi->extra_cull_margin)))
+                    const AABB ib = local.transformed(node_xf * xf);
+                    if (!fr.sees(ib.grown(mmi->extra_cull_margin)))
                         continue;
-                    push_instance(data, xf.to_mat4(),
+                    const float dist = std::max(glm::length(ib.center() - ct.origin), 1e-3f);
+                    const int level = coarser ? lod_level(pixels(ib, dist)) : 0;
+                    push_instance(data[level], xf.to_mat4(),
                                   mm->use_colors ? mm->instance_color(i) : Color(1, 1, 1, 1));
                 }
-                if (data.empty()) {
-                    ++self.stats_.culled;
-                    continue;
+                bool any = false;
+                for (int level = 0; level < 4; ++level) {
+                    if (data[level].empty())
+                        continue;
+                    any = true;
+                    const std::shared_ptr<ArrayMesh>& drawn =
+                        lod_mesh(mm->mesh, level, LOD_MIN_INSTANCE_TRIANGLES);
+                    const GLuint inst = upload_instances(data[level]);
+                    const GpuMesh* gm = mesh(drawn);
+                    add_surfaces(items, *gm, *drawn, material_of, node_xf.to_mat4(), 0, inst,
+                                 GLsizei(data[level].size() / FLOATS_PER_INSTANCE),
+                                 view_depth(box), mmi->cast_shadow, &box);
                 }
-                const GLuint inst = upload_instances(data);
-                const GpuMesh* gm = mesh(mm->mesh);
-                add_surfaces(
-                    items, *gm, *mm->mesh,
-                    [mmi, mm](size_t i) -> const Material* {
-                        return mmi->material_override() ? mmi->material_override().get()
-                                                        : mm->mesh->surface_material(i).get();
-                    },
-                    node_xf.to_mat4(), 0, inst, GLsizei(data.size() / FLOATS_PER_INSTANCE),
-                    view_depth(box), mmi->cast_shadow, &box);
+                if (!any) {
+                    ++self.stats_.culled;
+                }
             }
             for (CPUParticles3D* ps : w.particles) {
                 std::vector<float> data;
@@ -1397,12 +1485,12 @@ struct GLRenderer::Impl {
                 3600.0));
             Program* last = nullptr;
             for (const DrawItem& d : items) {
-                const auto* sh = dynamic_cast<const ShaderMaterial*>(d.material);
-                Program* p = surface_program(d.bones != 0, d.instances != 0, sh);
                 const Material* mat = d.material;
+                Program* p = surface_program(features(d, *mat, shadows, env.fog_enabled),
+                                             dynamic_cast<const ShaderMaterial*>(mat));
                 if (p == nullptr) {
-                    p = surface_program(d.bones != 0, d.instances != 0, nullptr);
                     mat = magenta.get();
+                    p = surface_program(features(d, *mat, shadows, env.fog_enabled), nullptr);
                     if (p == nullptr)
                         continue;
                 }
@@ -1418,13 +1506,10 @@ struct GLRenderer::Impl {
                     glUniform3f(p->loc("u_light_dir"), ld.x, ld.y, ld.z);
                     glUniform3f(p->loc("u_light_color"), lc.x, lc.y, lc.z);
                     glUniform3f(p->loc("u_ambient"), amb.x, amb.y, amb.z);
-                    glUniform1i(p->loc("u_fog"), env.fog_enabled ? 1 : 0);
                     glUniform3f(p->loc("u_fog_color"), fog.x, fog.y, fog.z);
                     glUniform1f(p->loc("u_fog_begin"), env.fog_depth_begin);
                     glUniform1f(p->loc("u_fog_end"), env.fog_depth_end);
                     glUniform1f(p->loc("u_fog_density"), env.fog_density);
-                    glUniform1i(p->loc("u_has_shadow"), shadows ? 1 : 0);
-                    glUniform1i(p->loc("u_has_shadow_vs"), shadows ? 1 : 0);
                     glUniform1f(p->loc("u_shadow_bias"), w.light ? w.light->shadow_bias : 0.05f);
                     glActiveTexture(GL_TEXTURE3);
                     glBindTexture(GL_TEXTURE_2D, shadow_tex);
@@ -1473,19 +1558,32 @@ struct GLRenderer::Impl {
         // Tone map and encode into the view's picture, top row first.
         glBindFramebuffer(GL_FRAMEBUFFER, t.final_fbo);
         glViewport(0, 0, size.x, size.y);
+        Program& resolve = resolve_program(static_cast<int>(env.tonemap_mode), vp.upright,
+                                           vp.transparent_bg);
         glUseProgram(resolve.id);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, t.hdr_color);
         glUniform1i(resolve.loc("u_src"), 0);
-        glUniform1i(resolve.loc("u_tonemap"), static_cast<int>(env.tonemap_mode));
         glUniform1f(resolve.loc("u_exposure"), env.tonemap_exposure);
         glUniform1f(resolve.loc("u_white"), std::max(env.tonemap_white, 0.01f));
-        glUniform1i(resolve.loc("u_flip"), vp.upright ? 1 : 0);
-        glUniform1i(resolve.loc("u_keep_alpha"), vp.transparent_bg ? 1 : 0);
         glBindVertexArray(empty_vao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         glBindVertexArray(0);
         t.has_picture = true;
+    }
+
+    Program& resolve_program(int tonemap, bool flip, bool keep_alpha) {
+        const int key = tonemap * 4 + (flip ? 2 : 0) + (keep_alpha ? 1 : 0);
+        auto it = resolves.find(key);
+        if (it != resolves.end()) {
+            return it->second;
+        }
+        std::string defs = "#version 330 core\n#define TONEMAP " + std::to_string(tonemap) + "\n";
+        defs += flip ? "#define FLIP\n" : "";
+        defs += keep_alpha ? "#define KEEP_ALPHA\n" : "";
+        Program p = link_program(defs + gl::RESOLVE_VERTEX, defs + gl::RESOLVE_FRAGMENT,
+                                 "resolve", live);
+        return resolves.emplace(key, std::move(p)).first->second;
     }
 
     glm::mat4 shadow_pass(const DirectionalLight3D& light, const Camera3D& cam,
@@ -1527,7 +1625,7 @@ struct GLRenderer::Impl {
         glDepthFunc(GL_LEQUAL);
         glDisable(GL_CULL_FACE);
         glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-        const glm::mat4 ident(1.0f);
+        const uint64_t before = self.stats_.triangles;
         // What lies outside the light's box would be clipped anyway.
         const Frustum light_fr = frustum_of(lvp);
         for (const DrawItem& d : items) {
@@ -1535,26 +1633,23 @@ struct GLRenderer::Impl {
                 continue;
             if (d.has_box && !light_fr.sees(d.box))
                 continue;
-            Program* p = surface_program(d.bones != 0, d.instances != 0, nullptr);
+            Program* p = surface_program(draw_features(d) | DEPTH_ONLY, nullptr);
             if (p == nullptr)
                 continue;
             glUseProgram(p->id);
             glUniformMatrix4fv(p->loc("u_view"), 1, GL_FALSE, glm::value_ptr(lview));
             glUniformMatrix4fv(p->loc("u_proj"), 1, GL_FALSE, glm::value_ptr(lproj));
             glUniformMatrix4fv(p->loc("u_model"), 1, GL_FALSE, glm::value_ptr(d.model));
-            glUniformMatrix4fv(p->loc("u_light_vp"), 1, GL_FALSE, glm::value_ptr(ident));
-            glUniform1i(p->loc("u_has_shadow"), 0);
-            glUniform1i(p->loc("u_has_shadow_vs"), 0);
             if (d.bones != 0) {
                 glActiveTexture(GL_TEXTURE4);
                 glBindTexture(GL_TEXTURE_2D, d.bones);
             }
-            glUniform1i(p->loc("u_alpha_mode"), 0);
             bind_instances(d);
             draw(d);
         }
         glBindVertexArray(0);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        self.stats_.shadow_triangles += self.stats_.triangles - before;
         return lvp;
     }
 
@@ -1691,6 +1786,7 @@ void GLRenderer::render_frame(SceneTree& tree, glm::ivec2 window_size) {
     }
     impl_->bones_used = 0;
     impl_->instances_used = 0;
+    impl_->frame_set = int(impl_->frames % Impl::FRAME_SETS);
     std::vector<SubViewport*> views;
     impl_->views_in(tree.root(), views);
     // Inner views first, so a view showing another's picture gets this frame's.
