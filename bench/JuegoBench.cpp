@@ -228,6 +228,10 @@ int juego_por_vistas(int argc, char** argv) {
     }
     vistas.push_back({"start_camera", AMPLIO});
     j.medir(vistas.back(), 5, std::min(cuadros, 60), nullptr, true);
+    // Out of the gate and into the race before the riding cameras, unrendered.
+    for (int i = 0; i < 30 * 5; ++i) {
+        j.v.tree().frame(1.0 / 30);
+    }
     // The riding cameras one after the other, held against the camera director's own cuts.
     if (engine::Node* gc = j.v.escena().find_child_by_name("GestorCamaras")) {
         gc->set("camaras_automaticas", engine::Variant(false));

@@ -6,6 +6,11 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
 namespace engine {
 
 namespace {
@@ -23,6 +28,11 @@ Window::~Window() {
 }
 
 bool Window::open(const WindowOptions& o) {
+    // Mesa's software renderer rasterises on one thread per core by default; with the thread
+    // that makes the GL calls busy too, eight (or fewer on a smaller machine) draw a frame
+    // sooner. A value the user set stands, and a GPU driver ignores it.
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    setenv("LP_NUM_THREADS", std::to_string(std::min(cores, 8u)).c_str(), 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error_ = std::string("cannot start the video system: ") + SDL_GetError();
         log_warn(TAG, error_);

@@ -44,6 +44,7 @@ constexpr int FLOATS_PER_INSTANCE = 20;
 struct Program {
     GLuint id = 0;
     bool ok = false;
+    std::vector<ShaderUniform> uniforms;  // a canvas hook's, parsed once
     std::unordered_map<std::string, GLint> locations;
     GLint loc(const std::string& name) {
         auto it = locations.find(name);
@@ -288,7 +289,11 @@ std::vector<float> default_numbers(const std::string& text, size_t components) {
 
 // One non-texture uniform of a hooked shader, from its parameter or else the code's default.
 // 3D colour parameters are given as sRGB and shaded in linear; the canvas blends encoded.
-void upload_uniform(GLint l, const ShaderUniform& u, const Variant& v, bool linear_colors) {
+// Parsing a default is slow next to a frame's budget: each text is read once.
+using DefaultCache = std::unordered_map<std::string, std::vector<float>>;
+
+void upload_uniform(GLint l, const ShaderUniform& u, const Variant& v, bool linear_colors,
+                    DefaultCache& defaults) {
     std::vector<float> f;
     Vector3 v3;
     Vector2 v2;
@@ -296,7 +301,11 @@ void upload_uniform(GLint l, const ShaderUniform& u, const Variant& v, bool line
     double d = 0.0;
     if (v.is_nil()) {
         const size_t n = u.type == "vec4" ? 4 : u.type == "vec3" ? 3 : u.type == "vec2" ? 2 : 1;
-        f = default_numbers(u.default_text, n);
+        auto [it, fresh] = defaults.try_emplace(std::to_string(n) + u.default_text);
+        if (fresh) {
+            it->second = default_numbers(u.default_text, n);
+        }
+        f = it->second;
     } else if (variant_to(v, c) && (u.type == "vec4" || u.type == "vec3")) {
         if (u.source_color && linear_colors) {
             const float a = c.a;
@@ -331,6 +340,7 @@ struct GLRenderer::Impl {
     GLObjectCounts live;
     GLObjects gl{live};
     std::unordered_map<std::string, Program> programs;  // by variant and hook source
+    DefaultCache defaults;
     struct MaterialProgram {
         bool found = false;
         uint64_t code_version = 0;
@@ -1178,7 +1188,7 @@ struct GLRenderer::Impl {
                     glUniform1i(l, unit++);
                     continue;
                 }
-                upload_uniform(l, u, sh->get_parameter(u.name), true);
+                upload_uniform(l, u, sh->get_parameter(u.name), true, defaults);
             }
         }
         double_sided = cull == CullMode::Disabled;
@@ -1715,10 +1725,10 @@ struct GLRenderer::Impl {
             glUniform1i(prog.loc("u_has_tex"), c.texture.is_none() ? 0 : 1);
             if (c.material) {
                 glUniform1f(prog.loc("TIME"), static_cast<float>(ui::canvas_time()));
-                for (const ShaderUniform& u : parse_shader_uniforms(c.material->code())) {
+                for (const ShaderUniform& u : prog.uniforms) {
                     const GLint l = prog.loc(u.name);
                     if (l >= 0 && u.type != "sampler2D") {
-                        upload_uniform(l, u, c.material->get_parameter(u.name), false);
+                        upload_uniform(l, u, c.material->get_parameter(u.name), false, defaults);
                     }
                 }
             }
@@ -1756,6 +1766,7 @@ struct GLRenderer::Impl {
         Program p = link_program(version + gl::CANVAS_VERTEX,
                                  version + gl::CANVAS_HOOK_BEGIN + hook + gl::CANVAS_HOOK_END,
                                  "canvas hook", live);
+        p.uniforms = parse_shader_uniforms(m.code());
         return canvas_programs.emplace(m.code(), std::move(p)).first->second;
     }
 
