@@ -161,6 +161,9 @@ struct GpuSurface {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei count = 0;
     bool skinned = false;
+    // Whether its vertex array reads instance attributes: switching them costs the driver a
+    // revalidation of the vertex layout, so it happens only when the kind of draw changes.
+    mutable bool instance_attributes = false;
 };
 
 struct GpuMesh {
@@ -1211,10 +1214,12 @@ struct GLRenderer::Impl {
                                       reinterpret_cast<void*>(static_cast<intptr_t>(k * 16)));
                 glVertexAttribDivisor(loc, 1);
             }
-        } else {
+            d.surface->instance_attributes = true;
+        } else if (d.surface->instance_attributes) {
             for (int k = 0; k < 5; ++k) {
                 glDisableVertexAttribArray(8 + k);
             }
+            d.surface->instance_attributes = false;
         }
     }
 
@@ -1494,6 +1499,7 @@ struct GLRenderer::Impl {
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
                 3600.0));
             Program* last = nullptr;
+            const Material* last_material = nullptr;
             for (const DrawItem& d : items) {
                 const Material* mat = d.material;
                 Program* p = surface_program(features(d, *mat, shadows, env.fog_enabled),
@@ -1505,7 +1511,8 @@ struct GLRenderer::Impl {
                         continue;
                 }
                 glUseProgram(p->id);
-                if (p != last) {
+                const bool new_program = p != last;
+                if (new_program) {
                     glUniformMatrix4fv(p->loc("u_view"), 1, GL_FALSE, glm::value_ptr(view));
                     glUniformMatrix4fv(p->loc("u_proj"), 1, GL_FALSE, glm::value_ptr(proj));
                     glUniformMatrix4fv(p->loc("u_light_vp"), 1, GL_FALSE, glm::value_ptr(light_vp));
@@ -1525,8 +1532,12 @@ struct GLRenderer::Impl {
                     glBindTexture(GL_TEXTURE_2D, shadow_tex);
                     last = p;
                 }
-                bool double_sided = false;
-                set_material(*p, *mat, double_sided);
+                // Draws of one material come one after the other: its state is set once.
+                if (mat != last_material || new_program) {
+                    bool double_sided = false;
+                    set_material(*p, *mat, double_sided);
+                    last_material = mat;
+                }
                 glUniformMatrix4fv(p->loc("u_model"), 1, GL_FALSE, glm::value_ptr(d.model));
                 {
                     const glm::mat3 m(d.model);
@@ -1840,7 +1851,14 @@ Image GLRenderer::capture(Viewport& viewport) {
     return img;
 }
 
-GLObjectCounts GLRenderer::live_objects() const { return impl_->live; }
+GLObjectCounts GLRenderer::live_objects() const {
+    GLObjectCounts c = impl_->live;
+    for (int i = 0; i < Impl::FRAME_SETS; ++i) {
+        c.pooled_textures += long(impl_->bone_pool[i].size());
+        c.pooled_buffers += long(impl_->instance_pool[i].size());
+    }
+    return c;
+}
 
 unsigned GLRenderer::main_framebuffer() const {
     auto it = impl_->targets.find(0);
