@@ -10,7 +10,9 @@
 #include "engine/core/ClassInfo.h"
 #include "engine/ui/UiClasses.h"
 #include "engine/ui/UiSystem.h"
+#include "menus/AvisoGuardado.h"
 #include "menus/MenusClasses.h"
+#include "online/ClasesOnline.h"
 #include "race/ClasesCarrera.h"
 #include "scenery/trackside/ClasesEscenografia.h"
 #include "scenery/venue/ClasesVenue.h"
@@ -31,6 +33,7 @@ void registrar_clases() {
     register_start_finish_classes();
     register_cameras_sound_classes();
     register_menus_classes();
+    register_online_classes();
     register_trackside_classes();
     register_venue_classes();
 }
@@ -46,6 +49,7 @@ void preparar_aplicacion(engine::Application& app) {
 // five first, then the rest. A class whose subsystem is not built yet is stood in for by a plain
 // node of that name.
 void crear_singletons(engine::Application& app) {
+    AvisoGuardado::instalar(app);  // first, so a save failing while the others start is shown
     agregar_singletons_carrera(app);
     static const char* const resto[] = {"ControlVolumen", "DesafioMultijugador", "SonidoBotones",
                                         "GestorCuentas"};

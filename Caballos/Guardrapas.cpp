@@ -131,6 +131,10 @@ void colores_bola(const Color& pano, Color& bola, Color& numero) {
     }
 }
 
+std::string nombre_colocacion(const std::string& base, const std::string& raza) {
+    return raza == "americano" ? base : base + "_" + raza;
+}
+
 std::string raza_de_modelo(const engine::Node& modelo) {
     std::string nombres = modelo.name();
     for (const auto& h : modelo.children()) {
@@ -162,24 +166,51 @@ void Guardrapas::bind_class(engine::ClassInfo<Guardrapas>& c) {
     c.tunable("alto", &G::alto);
     c.tunable("correr_atras", &G::correr_atras);
     c.tunable("altura", &G::altura);
-    c.tunable("separar", &G::separar);
-    c.tunable("inclinar", &G::inclinar);
-    c.tunable("girar", &G::girar);
-    c.tunable("separar_arabe", &G::separar_arabe);
-    c.tunable("inclinar_arabe", &G::inclinar_arabe);
-    c.tunable("girar_arabe", &G::girar_arabe);
-    c.tunable("separar_cuartomilla", &G::separar_cuartomilla);
-    c.tunable("inclinar_cuartomilla", &G::inclinar_cuartomilla);
-    c.tunable("girar_cuartomilla", &G::girar_cuartomilla);
-    c.tunable("separar_ingles", &G::separar_ingles);
-    c.tunable("inclinar_ingles", &G::inclinar_ingles);
-    c.tunable("girar_ingles", &G::girar_ingles);
+    // The placement tunables remember a write by name, so it wins over a model's data file.
+    const struct {
+        const char* nombre;
+        double G::*campo;
+    } colocacion[] = {
+        {"separar", &G::separar},
+        {"inclinar", &G::inclinar},
+        {"girar", &G::girar},
+        {"separar_arabe", &G::separar_arabe},
+        {"inclinar_arabe", &G::inclinar_arabe},
+        {"girar_arabe", &G::girar_arabe},
+        {"separar_cuartomilla", &G::separar_cuartomilla},
+        {"inclinar_cuartomilla", &G::inclinar_cuartomilla},
+        {"girar_cuartomilla", &G::girar_cuartomilla},
+        {"separar_ingles", &G::separar_ingles},
+        {"inclinar_ingles", &G::inclinar_ingles},
+        {"girar_ingles", &G::girar_ingles},
+    };
+    for (const auto& t : colocacion) {
+        const std::string nombre = t.nombre;
+        const auto campo = t.campo;
+        c.property(
+            nombre, engine::Variant::Type::Real, [campo](const G& g) { return engine::Variant(g.*campo); },
+            [nombre, campo](G& g, const engine::Variant& v) {
+                double valor = 0.0;
+                if (!engine::variant_to(v, valor)) {
+                    return false;
+                }
+                g.*campo = valor;
+                if (!g.fijado_por_nombre(nombre)) {
+                    g._fijados.push_back(nombre);
+                }
+                return true;
+            });
+    }
     c.tunable("radio_bola", &G::radio_bola);
     c.tunable("bola_atras", &G::bola_atras);
     c.tunable("bola_abajo", &G::bola_abajo);
     c.tunable("tamano_numero", &G::tamano_numero);
     c.tunable("ruta_fuente", &G::ruta_fuente);
     c.tunable("mostrar_diagnostico", &G::mostrar_diagnostico);
+}
+
+bool Guardrapas::fijado_por_nombre(const std::string& tunable) const {
+    return std::find(_fijados.begin(), _fijados.end(), tunable) != _fijados.end();
 }
 
 void Guardrapas::_ready() {
@@ -283,30 +314,27 @@ bool Guardrapas::poner(engine::PathFollow3D& enrutador, int numero, const Color&
 
     auto& guardrapa = enganche->add_child(std::make_unique<engine::Node3D>("Guardrapa"));
     guardrapa.set_global_transform(marco);
+    // Side distance, tilt and turn of this breed: the tunable, or the value the model's data
+    // file fitted to its own flank unless the tunable was set by name.
     const std::string raza = raza_de_modelo(*modelo);
-    double sep = separar, inc = inclinar, gir = girar;
-    if (raza == "arabe") {
-        sep = separar_arabe, inc = inclinar_arabe, gir = girar_arabe;
-    } else if (raza == "cuartomilla") {
-        sep = separar_cuartomilla, inc = inclinar_cuartomilla, gir = girar_cuartomilla;
-    } else if (raza == "ingles") {
-        sep = separar_ingles, inc = inclinar_ingles, gir = girar_ingles;
-    }
-    // The generated models carry their own fitted placement.
-    if (auto datos = datos_del_modelo(*silla)) {
-        const auto& j = datos->json;
-        if (j.is_object() && j.contains("guardrapas") && j["guardrapas"].is_object()) {
-            const auto& g = j["guardrapas"];
-            auto leer = [&g](const std::string& clave, double& valor) {
-                if (g.contains(clave) && g[clave].is_number()) {
-                    valor = g[clave].get<double>();
+    const auto datos = datos_del_modelo(*silla);
+    auto colocacion = [&](const char* base) {
+        const std::string nombre = nombre_colocacion(base, raza);
+        double valor = get(nombre).as_real();
+        if (datos && !fijado_por_nombre(nombre)) {
+            const auto& j = datos->json;
+            if (j.is_object() && j.contains("guardrapas") && j["guardrapas"].is_object()) {
+                const auto& g = j["guardrapas"];
+                if (g.contains(nombre) && g[nombre].is_number()) {
+                    valor = g[nombre].get<double>();
                 }
-            };
-            leer("separar_" + raza, sep);
-            leer("inclinar_" + raza, inc);
-            leer("girar_" + raza, gir);
+            }
         }
-    }
+        return valor;
+    };
+    const double sep = colocacion("separar");
+    const double inc = colocacion("inclinar");
+    const double gir = colocacion("girar");
     const double cz = lo.z - L * correr_atras;
     const double cy = lo.y + H * altura;
     std::shared_ptr<engine::Texture> imagen;

@@ -18,6 +18,10 @@ std::string color_de_puesto(const std::vector<std::string>& colores, int puesto)
 void colores_bola(const engine::Color& pano, engine::Color& bola, engine::Color& numero);
 // "arabe", "cuartomilla", "ingles" or "americano" from the model's and its children's names.
 std::string raza_de_modelo(const engine::Node& modelo);
+// Name of one of a breed's three placement tunables (`base` "separar", "inclinar" or "girar"):
+// the base itself for the americano, which also serves any other breed, else base + "_" + raza.
+// The model data files use the same names.
+std::string nombre_colocacion(const std::string& base, const std::string& raza);
 
 class Guardrapas : public engine::Node3D {
 public:
@@ -36,6 +40,8 @@ public:
     double alto = 1.0;
     double correr_atras = -0.425;
     double altura = 0.15;
+    // Placement per breed. The generated models carry their own fitted values in their data
+    // file; those replace these defaults, except where the scene or a panel set one by name.
     double separar = 0.95, inclinar = 20.0, girar = 11.0;
     double separar_arabe = 0.79, inclinar_arabe = -6.0, girar_arabe = -17.0;
     double separar_cuartomilla = 0.79, inclinar_cuartomilla = 3.0, girar_cuartomilla = 2.0;
@@ -54,12 +60,15 @@ public:
     int poner_todas();
     // Puts the cloths on one router's visible model; false when the horse is skipped.
     bool poner(engine::PathFollow3D& enrutador, int numero, const engine::Color& color);
+    // Whether the tunable has been written by name (scene file, tuning panel).
+    bool fijado_por_nombre(const std::string& tunable) const;
 
 protected:
     void _ready() override;
 
 private:
     std::string _fuente;
+    std::vector<std::string> _fijados;  // placement tunables written by name
 };
 
 }  // namespace zrv

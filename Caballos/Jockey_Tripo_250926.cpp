@@ -267,7 +267,9 @@ void Jockey_Tripo_250926::bind_class(engine::ClassInfo<Jockey_Tripo_250926>& c) 
                 if (!v.is_number() || !std::isfinite(v.as_real())) {
                     return false;
                 }
-                j.*campo = static_cast<int>(std::clamp<int64_t>(v.as_int(), 0, tope));
+                // A design outside the table is the plain one, never the nearest design.
+                const int64_t d = v.as_int();
+                j.*campo = (d >= 0 && d <= tope) ? static_cast<int>(d) : 0;
                 return true;
             });
     };

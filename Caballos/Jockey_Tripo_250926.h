@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Caballos/ConLatigazo.h"
+#include "Caballos/ConSedas.h"
 
 #include "engine/core/ClassInfo.h"
 #include "engine/core/Random.h"
@@ -26,7 +27,7 @@ class MeshInstance3D;
 
 namespace zrv {
 
-class Jockey_Tripo_250926 : public engine::Node3D, public ConLatigazo {
+class Jockey_Tripo_250926 : public engine::Node3D, public ConLatigazo, public ConSedas {
 public:
     // ---- Pose knobs (degrees) ----
     bool activo = true;
@@ -166,7 +167,7 @@ public:
     static void bind_class(engine::ClassInfo<Jockey_Tripo_250926>& c);
 
     void latigazo(int golpes = 0) override;
-    void _pintar();
+    void _pintar() override;
     bool _es_del_jugador() const;
 
     engine::Skeleton3D* esqueleto() const { return _esq.get(); }

@@ -1,5 +1,6 @@
 #include "cameras_sound/CamerasSoundClasses.h"
 
+#include "cameras_sound/CamaraEnfocarTodo.h"
 #include "cameras_sound/CamaraMontada.h"
 #include "cameras_sound/Camara_Lateral_Derecha.h"
 #include "cameras_sound/Camara_PP_1.h"
@@ -31,6 +32,7 @@ void register_cameras_sound_classes() {
     engine::register_class<Camara_de_Llegada, engine::Camera3D>("Camara_de_Llegada");
     engine::register_class<Camara_Piso_Frontal, engine::Camera3D>("Camara_Piso_Frontal");
     engine::register_class<Camera, engine::Camera3D>("Camera");
+    engine::register_class<CamaraEnfocarTodo, engine::Camera3D>("CamaraEnfocarTodo");
     engine::register_class<Camara_Jugador, engine::Camera3D>("Camara_Jugador");
     engine::register_class<Camara_Trasera, engine::Camera3D>("Camara_Trasera");
     engine::register_class<SonidoBotones, engine::Node>("SonidoBotones");

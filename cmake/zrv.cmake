@@ -21,9 +21,11 @@ function(zrv_library name)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# zrv_test(NAME DIRS dir... DEPS target...): one GoogleTest executable registered with CTest.
+# zrv_test(NAME DIRS dir... DEPS target... [ONE_PROCESS]): one GoogleTest executable registered
+# with CTest, each test on its own, or the whole executable as one entry with ONE_PROCESS (for a
+# suite whose peers take seconds to start and are shared by its tests).
 function(zrv_test name)
-    cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "ONE_PROCESS" "" "DIRS;DEPS" ${ARGN})
     set(sources)
     foreach(dir ${ARG_DIRS})
         file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
@@ -39,6 +41,11 @@ function(zrv_test name)
     endif()
     target_compile_definitions(${name} PRIVATE ZRV_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                                ZRV_ASSET_BUILD_DIR="${ZRV_ASSET_BUILD_DIR}")
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-                         PROPERTIES ENVIRONMENT "ZRV_ASSET_ROOT=${ZRV_ASSET_BUILD_DIR};SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;LP_NUM_THREADS=4")
+    set(env "ZRV_ASSET_ROOT=${ZRV_ASSET_BUILD_DIR};SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;LP_NUM_THREADS=4")
+    if(ARG_ONE_PROCESS)
+        add_test(NAME ${name} COMMAND ${name})
+        set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}")
+    else()
+        gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${env}")
+    endif()
 endfunction()

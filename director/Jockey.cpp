@@ -2112,6 +2112,15 @@ engine::Vector2 pantalla_de(const engine::SceneTree& tree) {
 
 }  // namespace
 
+engine::ui::Control* engranaje_de_ajustes(const engine::Node& desde) {
+    const engine::Node* volumen = desde.get_node_or_null("/root/ControlVolumen");
+    if (volumen == nullptr || !volumen->has_property("_engranaje")) {
+        return nullptr;
+    }
+    return dynamic_cast<engine::ui::Control*>(
+        engine::Object::from_id(volumen->get("_engranaje").as_object_id()));
+}
+
 void Jockey::_construir_tabla() {
     auto capa = std::make_unique<engine::ui::CanvasLayer>("CapaTabla");
     capa->layer = 10;
@@ -2136,24 +2145,29 @@ void Jockey::_construir_tabla() {
 }
 
 void Jockey::_colocar_tabla() {
-    auto* label = dynamic_cast<engine::ui::Label*>(_label_tabla.get());
-    auto* panel = dynamic_cast<engine::ui::Panel*>(_panel_tabla.get());
-    if (label == nullptr) {
+    if (dynamic_cast<engine::ui::Label*>(_label_tabla.get()) == nullptr) {
         return;
-    }
-    const engine::Vector2 pantalla = pantalla_de(tree());
-    const Rect r = colocar_tabla(label->get_combined_minimum_size(), relleno_panel_aviso, pantalla,
-                                 posicion_aviso, desplazar_aviso);
-    label->set_position(r.posicion);
-    label->set_size(r.tamano);
-    if (panel != nullptr) {
-        panel->set_position(r.posicion);
-        panel->set_size(r.tamano);
-        panel->set_visible(mostrar_panel_aviso);
     }
     if (mostrar_boton_otra_vez) {
         _crear_botones_fin();
     }
+    if (!_tabla_sigue_pantalla) {
+        // A resized window lays the finish out again, once the photo panel has followed it.
+        _tabla_sigue_pantalla = true;
+        if (auto* ui = engine::ui::UiSystem::of(tree())) {
+            ui->screen_resized.connect(*this, [this] { tree().call_deferred(*this, &Jockey::_colocar_fin); });
+        }
+    }
+    _colocar_fin();
+}
+
+engine::ui::Control* Jockey::_panel_de_foto() const {
+    engine::Node* escena = _escena();
+    engine::Node* foto = escena != nullptr ? escena->find_child_by_name("FotoFinish") : nullptr;
+    return foto != nullptr && foto->has_property("_panel")
+               ? dynamic_cast<engine::ui::Control*>(
+                     engine::Object::from_id(foto->get("_panel").as_object_id()))
+               : nullptr;
 }
 
 void Jockey::_crear_botones_fin() {
@@ -2161,11 +2175,14 @@ void Jockey::_crear_botones_fin() {
     if (capa == nullptr) {
         return;
     }
+    // The board's look, with a button's own inner margin: the board's is far too wide for a
+    // 280 x 64 button and would make it grow past its size.
     auto estilo = estilo_plano(color_panel_aviso, color_borde_panel_aviso, grosor_borde_panel_aviso,
-                               redondeo_panel_aviso, relleno_panel_aviso);
+                               redondeo_panel_aviso, {12.0f, 6.0f});
     auto hacer = [&](const std::string& nombre, const std::string& texto) {
         auto b = std::make_unique<engine::ui::Button>(nombre, texto);
         b->set_process_mode(engine::ProcessMode::Always);
+        b->focus_mode = engine::ui::focus::All;
         b->style_normal = estilo;
         b->style_hover = estilo;
         b->style_pressed = estilo->darkened(0.4f);
@@ -2196,70 +2213,110 @@ void Jockey::_crear_botones_fin() {
             }
         }
     }
-    auto* otra = dynamic_cast<engine::ui::Button*>(_boton_otra_vez.get());
-    auto* reiniciar = dynamic_cast<engine::ui::Button*>(_boton_reiniciar.get());
-    engine::Node* escena = _escena();
-    engine::Node* foto = escena != nullptr ? escena->find_child_by_name("FotoFinish") : nullptr;
-    auto* panel_foto = foto != nullptr && foto->has_property("_panel")
-                           ? dynamic_cast<engine::ui::Control*>(
-                                 engine::Object::from_id(foto->get("_panel").as_object_id()))
-                           : nullptr;
-    if (panel_foto != nullptr && otra != nullptr) {
-        otra->reparent(*panel_foto);
-        const engine::Vector2 tam = panel_foto->get_size();
-        otra->set_position({tam.x / 2.0f - tamano_boton_otra_vez.x / 2.0f,
-                            tam.y + static_cast<float>(separacion_boton_otra_vez)});
-        otra->set_visible(true);
-        _colocar_reiniciar_en_foto();
-        if (!_foto_suscrita) {
-            _foto_suscrita = true;
-            panel_foto->visibility_changed.connect(*this, [this] {
-                auto* p = dynamic_cast<engine::ui::Control*>(
-                    _boton_otra_vez.get() ? _boton_otra_vez.get()->parent() : nullptr);
-                if (p != nullptr && p->is_visible()) {
-                    _colocar_reiniciar_en_foto();
-                }
-            });
-        }
-        return;
-    }
-    const Rect tabla{dynamic_cast<engine::ui::Control*>(_panel_tabla.get())
-                         ? dynamic_cast<engine::ui::Control*>(_panel_tabla.get())->get_position()
-                         : engine::Vector2(0.0f),
-                     dynamic_cast<engine::ui::Control*>(_panel_tabla.get())
-                         ? dynamic_cast<engine::ui::Control*>(_panel_tabla.get())->get_size()
-                         : engine::Vector2(0.0f)};
-    const BotonesFin b = botones_bajo_tabla(tabla, pantalla_de(tree()), tamano_boton_otra_vez,
-                                            separacion_boton_otra_vez);
-    if (otra != nullptr) {
-        otra->set_position(b.otra_vez);
-        otra->set_visible(true);
-    }
-    if (reiniciar != nullptr) {
-        reiniciar->set_position(b.reiniciar);
-        reiniciar->set_visible(true);
+    engine::ui::Control* panel_foto = _panel_de_foto();
+    if (panel_foto != nullptr && !_foto_suscrita) {
+        _foto_suscrita = true;
+        panel_foto->visibility_changed.connect(*this, [this] { _colocar_fin(); });
     }
 }
 
-void Jockey::_colocar_reiniciar_en_foto() {
-    auto* otra = dynamic_cast<engine::ui::Button*>(_boton_otra_vez.get());
-    auto* reiniciar = dynamic_cast<engine::ui::Button*>(_boton_reiniciar.get());
-    auto* panel = otra != nullptr ? dynamic_cast<engine::ui::Control*>(otra->parent()) : nullptr;
-    if (panel == nullptr) {
+void Jockey::_colocar_fin() {
+    auto* label = dynamic_cast<engine::ui::Label*>(_label_tabla.get());
+    auto* panel = dynamic_cast<engine::ui::Panel*>(_panel_tabla.get());
+    if (label == nullptr || !label->is_visible()) {
         return;
     }
-    const engine::Vector2 tam = panel->get_size();
-    const double fondo = panel->get_global_rect().position.y + panel->get_global_rect().size.y;
-    const BotonesFin b = botones_en_foto(fondo, pantalla_de(tree()).y, tamano_boton_otra_vez,
-                                         separacion_boton_otra_vez);
-    const engine::Vector2 centro_abajo{tam.x / 2.0f, tam.y};
-    otra->set_position(centro_abajo + b.otra_vez);
-    if (reiniciar != nullptr) {
-        if (reiniciar->parent() != panel) {
-            reiniciar->reparent(*panel);
+    const engine::Vector2 pantalla = pantalla_de(tree());
+    auto* otra = dynamic_cast<engine::ui::Button*>(_boton_otra_vez.get());
+    auto* reiniciar = dynamic_cast<engine::ui::Button*>(_boton_reiniciar.get());
+    // The end buttons hang under the photo panel, showing with it; once the player has closed
+    // the panel they come back under the board, so the race can always go on.
+    engine::ui::Control* foto = _panel_de_foto();
+    if (foto != nullptr && foto->is_visible()) {
+        _foto_vista = true;
+    }
+    const bool en_foto = otra != nullptr && foto != nullptr && (foto->is_visible() || !_foto_vista);
+    std::optional<Rect> rect_foto;
+    if (foto != nullptr && foto->is_visible_in_tree()) {
+        rect_foto = Rect{foto->get_global_rect().position, foto->get_global_rect().size};
+    }
+    std::optional<Rect> rect_paneles;
+    if (auto* caja = dynamic_cast<engine::ui::Control*>(_caja_paneles.get());
+        caja != nullptr && caja->is_visible_in_tree()) {
+        rect_paneles = Rect{caja->get_global_rect().position, caja->get_global_rect().size};
+    }
+    // Both end buttons one size: the given one, unless a text needs more room.
+    engine::Vector2 boton = tamano_boton_otra_vez;
+    for (engine::ui::Button* b : {otra, reiniciar}) {
+        if (b != nullptr) {
+            boton = glm::max(boton, b->get_minimum_size());
         }
-        reiniciar->set_position(centro_abajo + b.reiniciar);
+    }
+    for (engine::ui::Button* b : {otra, reiniciar}) {
+        if (b != nullptr) {
+            b->set_custom_minimum_size(boton);
+            b->set_size(boton);
+        }
+    }
+    const bool botones_bajo_la_tabla = otra != nullptr && !en_foto;
+    const Rect espacio =
+        espacio_para_tabla(pantalla, rect_foto, rect_paneles,
+                           botones_bajo_la_tabla ? boton.y : 0.0, separacion_boton_otra_vez);
+    const TablaAjustada t = ajustar_tabla(
+        [label](int tamano) {
+            label->font_size = tamano;
+            label->update_minimum_size();
+            return label->get_combined_minimum_size();
+        },
+        std::max(10, tamano_aviso), relleno_panel_aviso, espacio, pantalla, posicion_aviso,
+        desplazar_aviso);
+    label->font_size = t.tamano_letra;
+    label->update_minimum_size();
+    label->set_position(t.rect.posicion);
+    label->set_size(t.rect.tamano);
+    if (panel != nullptr) {
+        panel->set_position(t.rect.posicion);
+        panel->set_size(t.rect.tamano);
+        panel->set_visible(mostrar_panel_aviso);
+    }
+    if (otra == nullptr) {
+        return;
+    }
+    engine::Node* capa = _capa_tabla.get();
+    auto mover = [](engine::ui::Button* b, engine::Node& destino) {
+        if (b != nullptr && b->parent() != &destino) {
+            b->reparent(destino);
+        }
+    };
+    if (en_foto) {
+        mover(otra, *foto);
+        mover(reiniciar, *foto);
+        const engine::ui::Rect2 r = foto->get_global_rect();
+        const BotonesFin b =
+            botones_en_foto(r.position.y + r.size.y, pantalla.y, boton, separacion_boton_otra_vez);
+        const engine::Vector2 centro_abajo{foto->get_size().x / 2.0f, foto->get_size().y};
+        otra->set_position(centro_abajo + b.otra_vez);
+        if (reiniciar != nullptr) {
+            reiniciar->set_position(centro_abajo + b.reiniciar);
+        }
+    } else if (capa != nullptr) {
+        mover(otra, *capa);
+        mover(reiniciar, *capa);
+        const BotonesFin b = botones_bajo_tabla(t.rect, pantalla, boton, separacion_boton_otra_vez);
+        otra->set_position(b.otra_vez);
+        if (reiniciar != nullptr) {
+            reiniciar->set_position(b.reiniciar);
+        }
+    }
+    otra->set_visible(true);
+    if (reiniciar != nullptr) {
         reiniciar->set_visible(true);
+    }
+    // The board's first button takes the keyboard and gamepad focus once it is on screen,
+    // unless the player already moved it to the other one.
+    if (otra->is_visible_in_tree() && !otra->has_focus() &&
+        (reiniciar == nullptr || !reiniciar->has_focus())) {
+        otra->grab_focus();
     }
 }
 
@@ -2268,9 +2325,20 @@ void Jockey::_construir_fila_pausa() {
     capa->layer = 100;
     capa->set_process_mode(engine::ProcessMode::Always);
     auto fila = std::make_unique<engine::ui::HBoxContainer>("FilaPausa");
-    const engine::Vector2 pos = posicion_fila_pausa(pantalla_de(tree()).x, espacio_engranaje);
-    fila->set_position(pos);
-    fila->set_size({210.0f, 30.0f});
+    // Anchored to the right edge and growing leftward, so it stays clear of the settings gear
+    // whatever the width of the screen and of REANUDAR.
+    std::optional<double> engranaje;
+    if (const engine::ui::Control* g = engranaje_de_ajustes(*this)) {
+        engranaje = pantalla_de(tree()).x - g->get_global_rect().position.x;
+    }
+    const float derecha = static_cast<float>(derecha_fila_pausa(engranaje, espacio_engranaje));
+    fila->set_anchor(Side::Left, 1.0f);
+    fila->set_anchor(Side::Right, 1.0f);
+    fila->set_offset(Side::Left, -derecha - 210.0f);
+    fila->set_offset(Side::Right, -derecha);
+    fila->set_offset(Side::Top, 8.0f);
+    fila->set_offset(Side::Bottom, 38.0f);
+    fila->set_grow_horizontal(engine::ui::GrowDirection::Begin);
     auto pausa = std::make_unique<engine::ui::Button>("BotonPausa", "PAUSAR");
     pausa->set_custom_minimum_size({95.0f, 30.0f});
     if (pausar_con_teclado) {

@@ -31,6 +31,9 @@
 #include <vector>
 
 namespace engine {
+namespace ui {
+class Control;
+}
 class Node3D;
 class PathFollow3D;
 class Camera3D;
@@ -45,6 +48,10 @@ class ConfiguracionCarrera;
 class EnrutadorJugador;
 class EnrutadorCaballo;
 class TrackPath;
+
+// The settings window's gear button (the singleton `ControlVolumen`'s `_engranaje`), or null
+// without the settings window. The pause row and the start screen's share button stand by it.
+engine::ui::Control* engranaje_de_ajustes(const engine::Node& desde);
 
 class Jockey final : public engine::Node {
 public:
@@ -299,7 +306,8 @@ private:
     void _construir_tabla();
     void _colocar_tabla();
     void _crear_botones_fin();
-    void _colocar_reiniciar_en_foto();
+    void _colocar_fin();
+    engine::ui::Control* _panel_de_foto() const;
     void _terminar_fila_pausa();
     void _dibujar_barra(double porcentaje, int linea);
 
@@ -396,6 +404,8 @@ private:
     engine::Ref<engine::Node> _barra_fondo;
     engine::Ref<engine::Node> _barra_relleno;
     bool _foto_suscrita = false;
+    bool _foto_vista = false;           // the photo panel has been on screen
+    bool _tabla_sigue_pantalla = false;  // subscribed to window resizes
 
     engine::Ref<engine::Node> _animador;
     engine::Ref<engine::Node> _animador_jinete;

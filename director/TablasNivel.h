@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -66,7 +67,7 @@ struct TablasNivel {
 struct EntradaFuerza {
     bool hay_gestor = false;
     bool tiene_derrotas = false;
-    int derrotas_seguidas = 0;
+    std::int64_t derrotas_seguidas = 0;
     int nivel = 1;
     bool modo_recta = false;  // of the race configuration
     std::string_view codigo;  // distance code, may be empty

@@ -160,6 +160,51 @@ Rect colocar_tabla(engine::Vector2 minimo, engine::Vector2 relleno, engine::Vect
     return r;
 }
 
+Rect espacio_para_tabla(engine::Vector2 pantalla, const std::optional<Rect>& foto,
+                        const std::optional<Rect>& paneles, double alto_botones, double separacion) {
+    constexpr float MARGEN = 8.0f;
+    const float sep = static_cast<float>(separacion);
+    engine::Vector2 desde{MARGEN, MARGEN};
+    engine::Vector2 hasta = pantalla - engine::Vector2(MARGEN);
+    if (foto) {
+        desde.x = std::max(desde.x, foto->posicion.x + foto->tamano.x + sep);
+    }
+    if (paneles) {
+        desde.y = std::max(desde.y, paneles->posicion.y + paneles->tamano.y + sep);
+    }
+    if (alto_botones > 0.0) {
+        hasta.y -= static_cast<float>(alto_botones) + sep;
+    }
+    return {desde, glm::max(hasta - desde, engine::Vector2(0.0f))};
+}
+
+TablaAjustada ajustar_tabla(const std::function<engine::Vector2(int)>& medir, int tamano,
+                            engine::Vector2 relleno, const Rect& espacio, engine::Vector2 pantalla,
+                            engine::Vector2 posicion, engine::Vector2 desplazar) {
+    constexpr int LETRA_MINIMA = 14;
+    const engine::Vector2 relleno_minimo = glm::min(relleno, engine::Vector2(16.0f, 12.0f));
+    TablaAjustada t;
+    t.tamano_letra = tamano;
+    t.relleno = relleno;
+    engine::Vector2 texto = medir(tamano);
+    auto cabe = [&] {
+        const engine::Vector2 total = texto + t.relleno * 2.0f;
+        return total.x <= espacio.tamano.x && total.y <= espacio.tamano.y;
+    };
+    if (!cabe()) {
+        const engine::Vector2 sobra = glm::max(espacio.tamano - texto, engine::Vector2(0.0f)) * 0.5f;
+        t.relleno = glm::max(glm::min(t.relleno, sobra), relleno_minimo);
+    }
+    while (!cabe() && t.tamano_letra - 2 >= LETRA_MINIMA) {
+        t.tamano_letra -= 2;
+        texto = medir(t.tamano_letra);
+    }
+    t.rect = colocar_tabla(texto, t.relleno, pantalla, posicion, desplazar);
+    const engine::Vector2 hasta = espacio.posicion + espacio.tamano - t.rect.tamano;
+    t.rect.posicion = glm::clamp(t.rect.posicion, espacio.posicion, glm::max(hasta, espacio.posicion));
+    return t;
+}
+
 BotonesFin botones_bajo_tabla(const Rect& tabla, engine::Vector2 pantalla, engine::Vector2 boton,
                               double separacion) {
     BotonesFin b;
@@ -171,7 +216,12 @@ BotonesFin botones_bajo_tabla(const Rect& tabla, engine::Vector2 pantalla, engin
     b.otra_vez = {x, y};
     const float abajo = y + boton.y + sep;
     if (abajo + boton.y > pantalla.y - 8.0f) {
-        b.reiniciar = {std::min(x + boton.x + sep, pantalla.x - boton.x - 8.0f), y};
+        // Side by side as a pair, so the second never lands on the first at a screen edge.
+        const float par = 2.0f * boton.x + sep;
+        const float x0 = std::clamp(tabla.posicion.x + (tabla.tamano.x - par) / 2.0f, 8.0f,
+                                    std::max(8.0f, pantalla.x - par - 8.0f));
+        b.otra_vez = {x0, y};
+        b.reiniciar = {x0 + boton.x + sep, y};
     } else {
         b.reiniciar = {x, abajo};
     }
@@ -192,8 +242,9 @@ BotonesFin botones_en_foto(double fondo_panel_en_pantalla, double alto_pantalla,
     return b;
 }
 
-engine::Vector2 posicion_fila_pausa(double ancho_pantalla, int espacio_engranaje) {
-    return {static_cast<float>(ancho_pantalla - 220.0 - espacio_engranaje), 8.0f};
+double derecha_fila_pausa(std::optional<double> izquierda_engranaje, int espacio_engranaje) {
+    constexpr double SEPARACION = 8.0;
+    return izquierda_engranaje ? *izquierda_engranaje + SEPARACION : espacio_engranaje + 10.0;
 }
 
 const char* texto_boton_pausa(bool pausado) {

@@ -6,6 +6,7 @@
 
 #include "engine/math/Math.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -110,7 +111,27 @@ std::string texto_tabla(const EntradaTabla& e);
 Rect colocar_tabla(engine::Vector2 minimo, engine::Vector2 relleno, engine::Vector2 pantalla,
                    engine::Vector2 posicion, engine::Vector2 desplazar);
 
-// End buttons without a photo panel: under the board, REINICIAR below or beside.
+// The room the board may take at the finish: the screen less an 8 px margin, right of the
+// photo panel when that shows (with `separacion` between), below the right-side panels when
+// they show, and above a row of end buttons when those stand under the board (`alto_botones`
+// their height; 0 when they hang under the photo panel instead).
+Rect espacio_para_tabla(engine::Vector2 pantalla, const std::optional<Rect>& foto,
+                        const std::optional<Rect>& paneles, double alto_botones, double separacion);
+
+struct TablaAjustada {
+    Rect rect;
+    engine::Vector2 relleno{0.0f};
+    int tamano_letra = 0;
+};
+// The board at its own place (colocar_tabla), moved inside `espacio`. When it is larger than
+// that room its inner margin shrinks first (to 16 x 12 at least), then its font, 2 at a time
+// down to 14; `medir` gives the text's size at a font size.
+TablaAjustada ajustar_tabla(const std::function<engine::Vector2(int)>& medir, int tamano,
+                            engine::Vector2 relleno, const Rect& espacio, engine::Vector2 pantalla,
+                            engine::Vector2 posicion, engine::Vector2 desplazar);
+
+// End buttons without a photo panel: under the board, REINICIAR below it or, when that would
+// leave the screen, both side by side (14 px apart) centred under the board and on screen.
 struct BotonesFin {
     engine::Vector2 otra_vez{0.0f};
     engine::Vector2 reiniciar{0.0f};  // top-left corners, screen space
@@ -124,7 +145,10 @@ BotonesFin botones_en_foto(double fondo_panel_en_pantalla, double alto_pantalla,
 
 // ---- Pause row and panels ------------------------------------------------------------------
 
-engine::Vector2 posicion_fila_pausa(double ancho_pantalla, int espacio_engranaje);
+// Distance of the pause row's right edge from the screen's right edge: 8 px left of the
+// settings gear (`izquierda_engranaje`: the gear's left edge from the screen's right edge, when
+// there is a gear), else the room `espacio_engranaje` and 10 px more.
+double derecha_fila_pausa(std::optional<double> izquierda_engranaje, int espacio_engranaje);
 const char* texto_boton_pausa(bool pausado);
 
 struct EntradaDistancia {

@@ -1,5 +1,7 @@
 #include "menus/ControlVolumen.h"
 
+#include "menus/Engranaje.h"
+
 #include "engine/app/WindowDriver.h"
 #include "engine/audio/AudioServer.h"
 #include "engine/audio/AudioStreamPlayer.h"
@@ -17,12 +19,12 @@
 #include "engine/ui/PanelContainer.h"
 #include "engine/ui/StyleBoxFlat.h"
 #include "engine/ui/VBoxContainer.h"
-#include "menus/Engranaje.h"
+
+#include <glm/geometric.hpp>
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <glm/geometric.hpp>
+#include <limits>
 
 namespace zrv {
 
@@ -37,12 +39,16 @@ double volumen_a_db(double valor) { return 20.0 * std::log10(std::max(valor, 1.0
 
 bool volumen_silenciado(double valor) { return valor <= 0.0; }
 
-AjustesVolumen leer_ajustes_volumen(const engine::ConfigFile& archivo) {
+AjustesVolumen leer_ajustes_volumen(const engine::ConfigFile& archivo, bool& malos) {
     AjustesVolumen a;
-    a.general = archivo.get_value("volumen", "general", a.general).as_real();
-    a.musica = archivo.get_value("volumen", "musica", a.musica).as_real();
-    a.calidad = static_cast<int>(archivo.get_value("calidad", "nivel", std::int64_t(a.calidad)).as_int());
-    a.en_pantalla = archivo.get_value("controles", "en_pantalla", a.en_pantalla).as_bool();
+    a.general = archivo.get_typed("volumen", "general", a.general, malos).as_real();
+    a.musica = archivo.get_typed("volumen", "musica", a.musica, malos).as_real();
+    // Held in int's range rather than wrapped: 4294967297 must not come back as MEDIO.
+    const std::int64_t nivel =
+        archivo.get_typed("calidad", "nivel", std::int64_t(a.calidad), malos).as_int();
+    a.calidad = static_cast<int>(std::clamp<std::int64_t>(nivel, std::numeric_limits<int>::min(),
+                                                          std::numeric_limits<int>::max()));
+    a.en_pantalla = archivo.get_typed("controles", "en_pantalla", a.en_pantalla, malos).as_bool();
     return a;
 }
 
@@ -144,7 +150,7 @@ void ControlVolumen::crear_ventana() {
         s.set_step(1);
         s.set_value_no_signal(100);
         s.set_custom_minimum_size({static_cast<float>(ANCHO_PANEL - 28), 28});
-        s.focus_mode = 0;
+        s.focus_mode = engine::ui::focus::All;  // keys and the gamepad work the window too
         auto pista = StyleBoxFlat::make(Color::hex(COLOR_VINO_OSCURO));
         pista->set_corner_radius_all(3);
         pista->set_content_margin(Side::Top, 3);
@@ -185,7 +191,7 @@ void ControlVolumen::crear_ventana() {
     }
 
     auto& cerrar = caja_v.add_child(std::make_unique<Button>("Cerrar", "CERRAR"));
-    cerrar.focus_mode = 0;
+    cerrar.focus_mode = engine::ui::focus::All;  // keys and the gamepad work the window too
     cerrar.set_custom_minimum_size({0, static_cast<float>(ALTO_BOTONES)});
     pintar(cerrar, false);
     const Color blanco = Color::hex(COLOR_CERRAR);
@@ -197,7 +203,7 @@ void ControlVolumen::crear_ventana() {
 
 Button& ControlVolumen::boton_opcion(engine::Node& fila, const std::string& texto) {
     auto& b = fila.add_child(std::make_unique<Button>(texto, texto));
-    b.focus_mode = 0;
+    b.focus_mode = engine::ui::focus::All;  // keys and the gamepad work the window too
     b.set_size_flags_horizontal(engine::ui::size_flags::ExpandFill);
     b.set_custom_minimum_size({0, static_cast<float>(ALTO_BOTONES)});
     pintar(b, false);
@@ -206,7 +212,7 @@ Button& ControlVolumen::boton_opcion(engine::Node& fila, const std::string& text
 
 void ControlVolumen::crear_engranaje() {
     auto& b = add_child(std::make_unique<Button>("Engranaje"));
-    b.focus_mode = 0;
+    b.focus_mode = engine::ui::focus::All;  // keys and the gamepad work the window too
     const float lado = static_cast<float>(TAMANO_ENGRANAJE);
     b.set_anchor(Side::Left, 1.0f);
     b.set_anchor(Side::Right, 1.0f);
@@ -337,16 +343,17 @@ void ControlVolumen::aplicar_imagen() {
 
 void ControlVolumen::cargar() {
     _cargando = true;
-    const std::string ruta = tree().app().user_path(ARCHIVO);
+    _archivo = tree().app().player_file(ARCHIVO, "CONFIGURACIÓN");
     engine::ConfigFile archivo;
-    const engine::LoadResult r = archivo.load(ruta);
-    if (r == engine::LoadResult::Unreadable || r == engine::LoadResult::Corrupt) {
-        _apartar_archivo = true;
-        engine::log_line(std::string("ControlVolumen: no pude leer bien ") + ARCHIVO +
-                         "; se guardara aparte antes de escribirlo.");
-    }
+    const engine::LoadResult r = archivo.load(_archivo);
     if (r == engine::LoadResult::Ok || r == engine::LoadResult::Corrupt) {
-        const AjustesVolumen a = leer_ajustes_volumen(archivo);
+        // A value of the wrong type ("100" as text) is bad input like a broken line: that key
+        // takes its default and the file is kept aside before the next save.
+        bool malos = false;
+        const AjustesVolumen a = leer_ajustes_volumen(archivo, malos);
+        if (malos) {
+            _archivo.mark_damaged("holds a value of the wrong type");
+        }
         if (HSlider* s = _slider_general.get()) {
             s->set_value(a.general);
         }
@@ -366,21 +373,12 @@ void ControlVolumen::cargar() {
 }
 
 void ControlVolumen::guardar() {
-    const std::string ruta = tree().app().user_path(ARCHIVO);
-    if (_apartar_archivo) {
-        // Never overwrite a file we could not read without keeping it.
-        std::error_code ec;
-        std::filesystem::copy_file(ruta, ruta + ".corrupto", std::filesystem::copy_options::overwrite_existing, ec);
-        _apartar_archivo = false;
-    }
     AjustesVolumen a;
     a.general = _slider_general ? _slider_general->value() : 100.0;
     a.musica = _slider_musica ? _slider_musica->value() : 100.0;
     a.calidad = calidad;
     a.en_pantalla = controles_en_pantalla;
-    if (!escribir_ajustes_volumen(a).save(ruta)) {
-        engine::log_line(std::string("ControlVolumen: no pude guardar ") + ARCHIVO);
-    }
+    escribir_ajustes_volumen(a).save(_archivo);  // a failure is logged and shown by the file
 }
 
 void ControlVolumen::_process(double delta) {

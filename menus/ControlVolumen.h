@@ -35,8 +35,9 @@ struct AjustesVolumen {
 double volumen_a_db(double valor);
 bool volumen_silenciado(double valor);
 
-// Reads the four keys (defaults for missing ones) from a loaded file, and builds a file from them.
-AjustesVolumen leer_ajustes_volumen(const engine::ConfigFile& archivo);
+// Reads the four keys from a loaded file, and builds a file from them. A missing key takes its
+// default; so does one holding a value of another type, which also sets `malos`.
+AjustesVolumen leer_ajustes_volumen(const engine::ConfigFile& archivo, bool& malos);
 engine::ConfigFile escribir_ajustes_volumen(const AjustesVolumen& ajustes);
 
 // True for a node name that marks a horse's tack.
@@ -127,7 +128,7 @@ private:
     engine::Ref<engine::AudioStreamPlayer> _musica;
     bool _cargando = false;
     bool _avisar_calidad = false;  // the loaded level is still to be announced
-    bool _apartar_archivo = false;  // the file on disk could not be read: keep it aside first
+    engine::PlayerFile _archivo;   // volumen_zrv.cfg, as loaded at start
     std::vector<engine::Ref<engine::Node3D>> _detalles;
     engine::ObjectId _escena_detalles = 0;
     double _t_buscar = 0.0;

@@ -3,15 +3,15 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneTree.h"
-#include "engine/storage/Files.h"
 #include "engine/ui/HBoxContainer.h"
 #include "engine/ui/ScrollContainer.h"
 #include "engine/ui/VBoxContainer.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <nlohmann/json.hpp>
 
 namespace zrv {
 
@@ -43,19 +43,21 @@ std::string texto_ajuste(double valor) {
     return buf;
 }
 
-std::vector<std::pair<std::string, double>> leer_ajustes_json(const std::string& texto) {
-    std::vector<std::pair<std::string, double>> valores;
+std::optional<std::vector<std::pair<std::string, double>>>
+leer_ajustes_json(const std::string& texto, bool& malos) {
     const nlohmann::json doc = nlohmann::json::parse(texto, nullptr, false);
     if (!doc.is_object()) {
-        return valores;
+        return std::nullopt;
     }
+    std::vector<std::pair<std::string, double>> valores;
     for (const FilaAjuste& fila : AJUSTES) {
         auto it = doc.find(fila.propiedad);
-        if (it == doc.end() || !it->is_number()) {
+        if (it == doc.end()) {
             continue;
         }
-        const double v = it->get<double>();
-        if (!std::isfinite(v)) {
+        const double v = it->is_number() ? it->get<double>() : 0.0;
+        if (!it->is_number() || !std::isfinite(v)) {
+            malos = true;
             continue;
         }
         valores.emplace_back(fila.propiedad, std::clamp(v, fila.minimo, fila.maximo));
@@ -260,12 +262,20 @@ void PanelAjustes::_unhandled_input(const engine::InputEvent& event) {
     }
 }
 
+engine::PlayerFile& PanelAjustes::archivo() {
+    if (_archivo.path().empty()) {
+        _archivo = tree().app().player_file(ARCHIVO, "AJUSTES EN VIVO");
+    }
+    return _archivo;
+}
+
 void PanelAjustes::guardar() {
     nlohmann::json doc = nlohmann::json::object();
     for (const FilaAjuste& fila : AJUSTES) {
         doc[fila.propiedad] = leer(fila);
     }
-    if (engine::write_file_atomic(tree().app().user_path(ARCHIVO), doc.dump(2))) {
+    // The file keeps a damaged tuning file aside before this replaces it; a failure is shown.
+    if (archivo().save(doc.dump(2))) {
         engine::log_line("[ZRV-Ajustes] Numeros guardados.");
     } else {
         engine::log_line("[ZRV-Ajustes] No se pudo guardar.");
@@ -273,15 +283,20 @@ void PanelAjustes::guardar() {
 }
 
 void PanelAjustes::cargar() {
-    const std::optional<std::string> texto = engine::read_file(tree().app().user_path(ARCHIVO));
-    if (!texto) {
+    std::string texto;
+    if (archivo().read(texto) != engine::LoadResult::Ok) {
+        return;  // missing, or unreadable (logged, and kept aside before the next save)
+    }
+    bool malos = false;
+    const auto valores = leer_ajustes_json(texto, malos);
+    if (!valores || malos) {
+        archivo().mark_damaged(valores ? "holds a value that is not a number"
+                                       : "is not a JSON object (corrupt or cut short)");
+    }
+    if (!valores) {
         return;
     }
-    const nlohmann::json doc = nlohmann::json::parse(*texto, nullptr, false);
-    if (!doc.is_object()) {
-        return;
-    }
-    for (const auto& [propiedad, valor] : leer_ajustes_json(*texto)) {
+    for (const auto& [propiedad, valor] : *valores) {
         for (const FilaAjuste& fila : AJUSTES) {
             if (propiedad == fila.propiedad) {
                 escribir(fila, valor);

@@ -7,6 +7,7 @@
 
 #include "engine/core/ClassInfo.h"
 #include "engine/core/Ref.h"
+#include "engine/storage/PlayerFile.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasLayer.h"
 #include "engine/ui/HSlider.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/Panel.h"
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,10 +35,11 @@ extern const std::vector<FilaAjuste> AJUSTES;
 // How a value reads in the labels and the printout ("2.0", "0.45").
 std::string texto_ajuste(double valor);
 
-// The values of a tuning file's text, by property name, for the rows of AJUSTES that it holds.
-// Anything that is not a JSON object gives none; an entry that is not a finite number is
-// skipped; a value outside its row's range is held at the nearest limit.
-std::vector<std::pair<std::string, double>> leer_ajustes_json(const std::string& texto);
+// The values of a tuning file's text, by property name, for the rows of AJUSTES that it holds;
+// none at all when the text is not a JSON object. A row's entry that is not a finite number is
+// skipped and sets `malos`; a value outside its row's range is held at the nearest limit.
+std::optional<std::vector<std::pair<std::string, double>>>
+leer_ajustes_json(const std::string& texto, bool& malos);
 
 class PanelAjustes : public engine::ui::CanvasLayer {
 public:
@@ -81,6 +84,7 @@ private:
     void construir();
     void mostrar_valor(const Fila& fila, double valor);
     engine::Node* gestor() const;
+    engine::PlayerFile& archivo();  // ajustes_zrv.json, made on first use
 
     bool _con_pausa;
     bool _iniciado = false;
@@ -90,6 +94,7 @@ private:
     engine::Ref<engine::ui::Panel> _panel;
     engine::Ref<engine::ui::Button> _boton_pausa;
     engine::Ref<engine::ui::Button> _boton_reiniciar;
+    engine::PlayerFile _archivo;
 };
 
 }  // namespace zrv

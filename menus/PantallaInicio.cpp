@@ -152,6 +152,10 @@ void PantallaInicio::_ready() {
     if (mostrar_compartir) {
         crear_compartir();
     }
+    // Enter, Space or gamepad A start the race without a mouse.
+    if (Button* b = boton_partida.get()) {
+        b->grab_focus();
+    }
 }
 
 Label& PantallaInicio::linea_de_texto(const std::string& texto, int tamano, Color color,
@@ -231,6 +235,7 @@ void PantallaInicio::crear_boton() {
     b.style_normal = cara(color_boton);
     b.style_hover = cara(color_boton);
     b.style_pressed = cara(color_boton_presionado);
+    b.focus_mode = engine::ui::focus::All;
     b.pressed.connect(*this, &PantallaInicio::_iniciar_cuenta);
     boton_partida = engine::Ref<Button>(b);
 
@@ -293,15 +298,11 @@ void PantallaInicio::crear_compartir() {
     b.style_normal = cara;
     b.style_hover = cara;
     b.style_pressed = cara;
+    b.focus_mode = engine::ui::focus::All;
 
     float derecha = static_cast<float>(compartir_derecha);
     float arriba = static_cast<float>(compartir_arriba);
-    Button* engranaje = nullptr;
-    if (engine::Node* volumen = get_node_or_null("/root/ControlVolumen")) {
-        engranaje = dynamic_cast<Button*>(
-            engine::Object::from_id(volumen->get("_engranaje").as_object_id()));
-    }
-    if (engranaje != nullptr) {
+    if (const engine::ui::Control* engranaje = engranaje_de_ajustes(*this)) {
         engine::ui::Rect2 r = engranaje->get_global_rect();
         derecha = pantalla().x - (r.position.x - static_cast<float>(separacion_compartir));
         arriba = r.position.y;

@@ -1,6 +1,7 @@
 // The start screen: a veil over the paused race with the title, the subtitle, the coin logo,
 // the start button "PARTIDA" with its turning ring, and the share button. Its start action
-// lifts the pause and removes the screen (optionally after its own 3-2-1).
+// lifts the pause and removes the screen (optionally after its own 3-2-1). PARTIDA holds the
+// keyboard and gamepad focus from the start, so Enter, Space or gamepad A start the race.
 #pragma once
 
 #include "director/PantallaQueCuenta.h"
@@ -87,7 +88,7 @@ public:
     explicit PantallaInicio(std::string name = "PantallaInicio");
     static void bind_class(engine::ClassInfo<PantallaInicio>& info);
 
-    // The start action; the director also calls it when a race is played again.
+    // The start action; the director runs it on the load after JUGAR OTRA VEZ.
     void _iniciar_cuenta() override;
 
     // The ring's shader source (uniforms tam, grosor, radio, c1, c2, c3, velocidad).

@@ -30,18 +30,6 @@ namespace {
 
 constexpr int CUADROS_ANTES_DE_ENCUADRAR = 6;
 
-engine::Node* primer_jinete(engine::Node& nodo) {
-    for (const auto& hijo : nodo.children()) {
-        if (hijo->has_property("diseno_cuerpo")) {
-            return hijo.get();
-        }
-        if (engine::Node* hondo = primer_jinete(*hijo)) {
-            return hondo;
-        }
-    }
-    return nullptr;
-}
-
 // Coat materials and rein colours of the track model, shared with the copy path by path; the
 // rider is left alone.
 void copiar_pelaje(engine::Node3D& real, engine::Node3D& copia) {
@@ -70,6 +58,18 @@ void copiar_pelaje(engine::Node3D& real, engine::Node3D& copia) {
 }
 
 }  // namespace
+
+engine::Node* primer_jinete(engine::Node& modelo) {
+    for (const auto& hijo : modelo.children()) {
+        if (hijo->has_property("diseno_cuerpo")) {
+            return hijo.get();
+        }
+        if (engine::Node* hondo = primer_jinete(*hijo)) {
+            return hondo;
+        }
+    }
+    return nullptr;
+}
 
 std::unique_ptr<engine::ui::Control> ProbadorSedas::crear_contenedor() {
     auto columna = std::make_unique<engine::ui::VBoxContainer>("Probador");

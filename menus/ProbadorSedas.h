@@ -21,6 +21,10 @@ class SceneTree;
 
 namespace zrv {
 
+// The rider of a horse model: its first descendant, depth first, with a silks record
+// (`diseno_cuerpo`); null when there is none.
+engine::Node* primer_jinete(engine::Node& modelo);
+
 class ProbadorSedas {
 public:
     int ancho_probador = 290;

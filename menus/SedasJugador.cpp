@@ -24,27 +24,28 @@ std::optional<engine::Color> color_de_archivo(const engine::Variant& valor) {
     return engine::Color::from_hex(texto);
 }
 
-SedasJugador leer_sedas(const engine::ConfigFile& archivo, SedasJugador s) {
+SedasJugador leer_sedas(const engine::ConfigFile& archivo, SedasJugador s, bool& malos) {
     auto color = [&](const char* clave, engine::Color& campo) {
+        if (!archivo.has_section_key(SECCION, clave)) {
+            return;
+        }
         if (auto c = color_de_archivo(archivo.get_value(SECCION, clave))) {
             campo = *c;
+        } else {
+            malos = true;
         }
     };
-    auto entero = [&](const char* clave, int& campo, int minimo, int maximo) {
-        const engine::Variant v = archivo.get_value(SECCION, clave);
-        if (v.type() == engine::Variant::Type::Int) {
-            campo = static_cast<int>(std::clamp<std::int64_t>(v.as_int(), minimo, maximo));
-        }
+    auto entero = [&](const char* clave, int& campo, std::int64_t minimo, std::int64_t maximo) {
+        campo = static_cast<int>(std::clamp<std::int64_t>(
+            archivo.get_typed(SECCION, clave, std::int64_t(campo), malos).as_int(), minimo,
+            maximo));
     };
     color("color_principal", s.color_principal);
     color("color_diseno", s.color_diseno);
     entero("chaquetilla", s.chaquetilla, 0, CANTIDAD_CHAQUETILLAS - 1);
     entero("mangas", s.mangas, 0, CANTIDAD_MANGAS - 1);
     color("gorra", s.color_gorra);
-    const engine::Variant raza = archivo.get_value(SECCION, "raza");
-    if (raza.type() == engine::Variant::Type::String) {
-        s.raza = raza.as_string();
-    }
+    s.raza = archivo.get_typed(SECCION, "raza", s.raza, malos).as_string();
     // The coat is checked against the coat painter's table by the caller; here only its range
     // as a whole number is kept sane.
     entero("pelaje", s.pelaje, -1, 1 << 20);

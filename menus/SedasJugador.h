@@ -27,8 +27,9 @@ inline constexpr int CANTIDAD_MANGAS = 4;
 std::optional<engine::Color> color_de_archivo(const engine::Variant& valor);
 
 // Each key present and of the right type replaces the field of `base`; designs are clamped.
-// A value of the wrong type counts as missing, so the game always goes on.
-SedasJugador leer_sedas(const engine::ConfigFile& archivo, SedasJugador base);
+// A value of the wrong type, or a colour that is not one, leaves the field and sets `malos`:
+// the game goes on, and the file is kept aside before it is rewritten.
+SedasJugador leer_sedas(const engine::ConfigFile& archivo, SedasJugador base, bool& malos);
 // The one section with the seven keys in their fixed order.
 engine::ConfigFile escribir_sedas(const SedasJugador& sedas);
 

@@ -170,6 +170,7 @@ void SelectorDistancias::_ready() {
         tamano(titulo, tamano_texto_titulo);
         for (const Fila& f : filas(arena)) {
             auto& b = lista.add_child(std::make_unique<Button>("Distancia", f.etiqueta));
+            b.focus_mode = engine::ui::focus::All;  // chosen with the keys and the gamepad too
             b.set_custom_minimum_size({static_cast<float>(ancho_boton), static_cast<float>(alto_boton)});
             tamano(b, tamano_texto);
             std::string clave = clave_distancia(f.valor, arena);
@@ -285,6 +286,7 @@ void SelectorDistancias::vestir_boton_nivel(Button& b, Color borde) const {
     b.font_hover_color = color_texto_nivel;
     b.font_pressed_color = color_texto_nivel;
     b.font_disabled_color = Color(color_texto_nivel.r, color_texto_nivel.g, color_texto_nivel.b, 0.3f);
+    b.focus_mode = engine::ui::focus::All;
 }
 
 void SelectorDistancias::construir_bloque_nivel() {
@@ -398,25 +400,16 @@ void SelectorDistancias::aplicar_nivel() {
     if (g == nullptr) {
         return;
     }
-    engine::ConfigFile cfg = leer_progreso().value_or(engine::ConfigFile{});
     std::string clave = _clave_pendiente.empty() ? g->_clave_distancia() : _clave_pendiente;
+    engine::PlayerFile archivo = g->archivo_progreso();
+    engine::ConfigFile cfg;
+    g->cargar_para_escribir(cfg, archivo, clave);
     cfg.set_value(clave, "nivel", _nivel_elegido);
     cfg.set_value(clave, "nivel_alcanzado", _nivel_alcanzado);
-    cfg.save(g->ruta_progreso());
-    // Once the race runs, a reload would throw it away: the level is kept for the next one.
-    if (carrera_empezada()) {
-        return;
-    }
+    cfg.save(archivo);  // a failure is shown by the file itself
+    // Also when PARTIDA came within the delay: a race left running at the old level would save
+    // its own level at the finish over the one just chosen.
     recargar();
-}
-
-bool SelectorDistancias::carrera_empezada() const {
-    if (tree().paused()) {
-        return false;
-    }
-    engine::Node* escena = tree().current_scene();
-    engine::Node* pantalla = escena != nullptr ? escena->find_descendant("PantallaInicio") : nullptr;
-    return pantalla == nullptr || pantalla->is_queued_for_deletion();
 }
 
 void SelectorDistancias::pulsar_borrar() {

@@ -108,7 +108,6 @@ private:
     void aplicar_nivel();
     void pulsar_borrar();
     void recargar();
-    bool carrera_empezada() const;
     void tamano(engine::ui::Control& c, int size) const { c.font_size = size; }
     std::shared_ptr<engine::ui::StyleBoxFlat> estilo_nivel(Color borde) const;
     void vestir_boton_nivel(engine::ui::Button& b, Color borde) const;

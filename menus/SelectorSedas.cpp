@@ -1,5 +1,6 @@
 #include "menus/SelectorSedas.h"
 
+#include "Caballos/ConSedas.h"
 #include "Caballos/Pelajes.h"
 #include "engine/core/Application.h"
 #include "engine/core/SceneTree.h"
@@ -14,7 +15,6 @@
 #include "menus/TextoUtf8.h"
 
 #include <cmath>
-#include <filesystem>
 #include <random>
 
 namespace zrv {
@@ -168,24 +168,20 @@ void SelectorSedas::_ready() {
 }
 
 void SelectorSedas::_cargar() {
+    _archivo = tree().app().player_file(RUTA_GUARDADO, "UNIFORME");
     engine::ConfigFile archivo;
-    const engine::LoadResult r = archivo.load(tree().app().user_path(RUTA_GUARDADO));
-    if (r == engine::LoadResult::Unreadable || r == engine::LoadResult::Corrupt) {
-        _apartar_archivo = true;  // kept aside before the first write
-    }
+    const engine::LoadResult r = archivo.load(_archivo);
     if (r == engine::LoadResult::Ok || r == engine::LoadResult::Corrupt) {
-        _sel = leer_sedas(archivo, _sel);
+        bool malos = false;
+        _sel = leer_sedas(archivo, _sel, malos);
+        if (malos) {
+            _archivo.mark_damaged("holds a value that cannot be used (wrong type, or no colour)");
+        }
     }
 }
 
 void SelectorSedas::_guardar() {
-    const std::string ruta = tree().app().user_path(RUTA_GUARDADO);
-    if (_apartar_archivo) {
-        std::error_code ec;
-        std::filesystem::copy_file(ruta, ruta + ".corrupto", std::filesystem::copy_options::overwrite_existing, ec);
-        _apartar_archivo = false;
-    }
-    escribir_sedas(_sel).save(ruta);
+    escribir_sedas(_sel).save(_archivo);  // a failure is logged and shown by the file
 }
 
 Pelajes* SelectorSedas::pelajes() const {
@@ -708,12 +704,6 @@ void SelectorSedas::_crear_probador() {
 
 void SelectorSedas::_vestir_probador() {
     _probador.vestir([this](engine::Node& jinete) {
-        jinete.set("color_1", engine::Variant(_sel.color_principal));
-        jinete.set("color_2", engine::Variant(_sel.color_diseno));
-        jinete.set("diseno_cuerpo", engine::Variant(_sel.chaquetilla));
-        jinete.set("diseno_mangas", engine::Variant(_sel.mangas));
-        jinete.set("mangas_color_2", engine::Variant(!mangas_del_color_principal));
-        jinete.set("color_casco", engine::Variant(_sel.color_gorra));
         if (const engine::Node* real = jinete_del_jugador()) {
             for (const char* campo : {"cantidad_diseno", "color_pantalon", "color_guantes", "color_botas", "tono_piel"}) {
                 if (real->has_property(campo)) {
@@ -721,6 +711,7 @@ void SelectorSedas::_vestir_probador() {
                 }
             }
         }
+        _poner_sedas(jinete);
     });
 }
 
@@ -741,22 +732,6 @@ void SelectorSedas::_elegir_pelaje(int i) {
 }
 
 // ---- The player's rider -----------------------------------------------------------------------
-
-namespace {
-
-engine::Node* primer_jinete(engine::Node& nodo) {
-    for (const auto& hijo : nodo.children()) {
-        if (hijo->has_property("diseno_cuerpo")) {
-            return hijo.get();
-        }
-        if (engine::Node* hondo = primer_jinete(*hijo)) {
-            return hondo;
-        }
-    }
-    return nullptr;
-}
-
-}  // namespace
 
 engine::Node3D* SelectorSedas::modelo_del_jugador() const {
     engine::Node* escena = tree().current_scene();
@@ -786,17 +761,23 @@ engine::Node* SelectorSedas::jinete_del_jugador() const {
 }
 
 void SelectorSedas::_aplicar_al_jinete() {
-    engine::Node* jinete = jinete_del_jugador();
-    if (jinete == nullptr) {
-        return;
+    if (engine::Node* jinete = jinete_del_jugador()) {
+        _poner_sedas(*jinete);
     }
-    // Set by name: the rider repaints from these fields when it dresses.
-    jinete->set("color_1", engine::Variant(_sel.color_principal));
-    jinete->set("color_2", engine::Variant(_sel.color_diseno));
-    jinete->set("diseno_cuerpo", engine::Variant(_sel.chaquetilla));
-    jinete->set("diseno_mangas", engine::Variant(_sel.mangas));
-    jinete->set("mangas_color_2", engine::Variant(!mangas_del_color_principal));
-    jinete->set("color_casco", engine::Variant(_sel.color_gorra));
+}
+
+void SelectorSedas::_poner_sedas(engine::Node& jinete) const {
+    // Set by name, then painted: a rider that has not dressed yet keeps the fields and
+    // paints them when it dresses.
+    jinete.set("color_1", engine::Variant(_sel.color_principal));
+    jinete.set("color_2", engine::Variant(_sel.color_diseno));
+    jinete.set("diseno_cuerpo", engine::Variant(_sel.chaquetilla));
+    jinete.set("diseno_mangas", engine::Variant(_sel.mangas));
+    jinete.set("mangas_color_2", engine::Variant(!mangas_del_color_principal));
+    jinete.set("color_casco", engine::Variant(_sel.color_gorra));
+    if (auto* sedas = dynamic_cast<ConSedas*>(&jinete)) {
+        sedas->_pintar();
+    }
 }
 
 // ---- Every frame ------------------------------------------------------------------------------

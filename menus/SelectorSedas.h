@@ -176,13 +176,14 @@ private:
     void _refrescar_figuras();
     void _crear_probador();
     void _vestir_probador();
+    void _poner_sedas(engine::Node& jinete) const;  // the six silks fields, then the paint
 
     SedasJugador _sel;
     std::string _raza_en_pista;
     int _pestana = 0;
     engine::Random _azar;
     double _t_latido = 0.0;
-    bool _apartar_archivo = false;
+    engine::PlayerFile _archivo;  // the silks file, as read at start
 
     engine::Ref<engine::ui::Button> _boton;
     engine::Ref<engine::ui::ColorRect> _velo;

@@ -8,11 +8,10 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneTree.h"
-#include "engine/storage/Files.h"
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
+#include <limits>
 
 namespace zrv {
 
@@ -50,6 +49,10 @@ bool tiene_prioridad(const engine::Node& a, const engine::Node& b) {
 
 double suavizar(double x, double y, double k, double dt) {
     return x + (y - x) * engine::clamp(k * dt, 0.0, 1.0);
+}
+
+std::int64_t sumar_uno(std::int64_t cuenta) {
+    return cuenta < std::numeric_limits<std::int64_t>::max() ? cuenta + 1 : cuenta;
 }
 
 }  // namespace
@@ -1143,35 +1146,40 @@ double GestorNivel::separar_si_esta_pegado(Corredor* nodo, double h_offset_actua
 // ---- Level progress -------------------------------------------------------------------------
 
 std::string GestorNivel::ruta_progreso() const {
-    return is_inside_tree() ? tree().app().user_path(ARCHIVO_PROGRESO) : std::string(ARCHIVO_PROGRESO);
+    return archivo_progreso().path();
 }
 
-engine::LoadResult GestorNivel::_cargar_archivo(engine::ConfigFile& archivo) const {
-    const std::string ruta = ruta_progreso();
-    const engine::LoadResult r = archivo.load(ruta);
-    if (r == engine::LoadResult::Corrupt || r == engine::LoadResult::Unreadable) {
-        // Keep the damaged file aside so the next save cannot wipe the other ladders; the
-        // lines that did parse carry on.
-        std::string aparte = ruta + ".bad";
-        for (int i = 1; engine::file_exists(aparte); ++i) {
-            aparte = ruta + ".bad" + std::to_string(i);
-        }
-        std::error_code error;
-        std::filesystem::rename(ruta, aparte, error);
-        if (error) {
-            // Could not move it: keep a copy instead, so no later save loses it.
-            const std::optional<std::string> texto = engine::read_file(ruta);
-            if (texto && engine::write_file_atomic(aparte, *texto)) {
-                error.clear();
-            }
-        }
-        engine::log_warn("ZRV", "progreso ilegible, guardado aparte en " + aparte +
-                                    (error ? " (no se pudo mover: " + error.message() + ")" : ""));
-        if (r == engine::LoadResult::Unreadable) {
-            archivo.clear();
-        } else if (!error) {
-            archivo.save(ruta);  // the good lines, so the next writer starts from them
-        }
+engine::PlayerFile GestorNivel::archivo_progreso() const {
+    return is_inside_tree() ? tree().app().player_file(ARCHIVO_PROGRESO, "AVANCE")
+                            : engine::PlayerFile(ARCHIVO_PROGRESO);
+}
+
+ProgresoDistancia leer_progreso_distancia(const engine::ConfigFile& archivo,
+                                          const std::string& clave, bool& malos) {
+    ProgresoDistancia p;
+    auto entero = [&](const char* k, std::int64_t defecto) {
+        return archivo.get_typed(clave, k, defecto, malos).as_int();
+    };
+    p.nivel = entero("nivel", p.nivel);
+    p.carreras_corridas = entero("carreras_corridas", p.carreras_corridas);
+    p.carreras_ganadas = entero("carreras_ganadas", p.carreras_ganadas);
+    p.derrotas_seguidas = entero("derrotas_seguidas", p.derrotas_seguidas);
+    p.nivel_alcanzado = entero("nivel_alcanzado", p.nivel_alcanzado);
+    p.completada = archivo.get_typed(clave, "completada", p.completada, malos).as_bool();
+    return p;
+}
+
+engine::LoadResult GestorNivel::cargar_para_escribir(engine::ConfigFile& archivo,
+                                                     engine::PlayerFile& f,
+                                                     const std::string& clave) const {
+    const engine::LoadResult r = archivo.load(f);
+    // The writer replaces keys of [clave]: one holding a value of another type would be lost
+    // unseen, so the file counts as damaged and is kept aside before the write.
+    bool malos = false;
+    leer_progreso_distancia(archivo, clave, malos);
+    if (malos) {
+        f.mark_damaged("holds a value of the wrong type in [" + clave + "]");
+        return engine::LoadResult::Corrupt;
     }
     return r;
 }
@@ -1185,30 +1193,26 @@ void GestorNivel::cargar_progreso_de_distancia() {
         return;
     }
     const std::string clave = _clave_distancia();
-    nivel_actual = 1;
-    carreras_corridas = 0;
-    carreras_ganadas = 0;
-    derrotas_seguidas = 0;
+    engine::PlayerFile f = archivo_progreso();
     engine::ConfigFile archivo;
-    const engine::LoadResult r = _cargar_archivo(archivo);
-    if (r == engine::LoadResult::Ok || r == engine::LoadResult::Corrupt) {
-        if (archivo.has_section("jugador")) {
-            if (!archivo.has_section("grama_800")) {
-                for (const std::string& k : archivo.section_keys("jugador")) {
-                    archivo.set_value("grama_800", k, archivo.get_value("jugador", k));
-                }
+    cargar_para_escribir(archivo, f, "grama_800");  // where the legacy move writes
+    if (archivo.has_section("jugador")) {
+        if (!archivo.has_section("grama_800")) {
+            for (const std::string& k : archivo.section_keys("jugador")) {
+                archivo.set_value("grama_800", k, archivo.get_value("jugador", k));
             }
-            archivo.erase_section("jugador");
-            archivo.save(ruta_progreso());
         }
-        if (archivo.has_section(clave)) {
-            nivel_actual = static_cast<int>(std::clamp<std::int64_t>(
-                archivo.get_value(clave, "nivel", 1).as_int(), 1, std::max(1, nivel_maximo)));
-            carreras_corridas = static_cast<int>(archivo.get_value(clave, "carreras_corridas", 0).as_int());
-            carreras_ganadas = static_cast<int>(archivo.get_value(clave, "carreras_ganadas", 0).as_int());
-            derrotas_seguidas = static_cast<int>(archivo.get_value(clave, "derrotas_seguidas", 0).as_int());
-        }
+        archivo.erase_section("jugador");
+        archivo.save(f);
     }
+    // A value of the wrong type reads as its key's default; the next writer keeps the file aside.
+    bool malos = false;
+    const ProgresoDistancia p = leer_progreso_distancia(archivo, clave, malos);
+    nivel_actual =
+        static_cast<int>(std::clamp<std::int64_t>(p.nivel, 1, std::max(1, nivel_maximo)));
+    carreras_corridas = p.carreras_corridas;
+    carreras_ganadas = p.carreras_ganadas;
+    derrotas_seguidas = p.derrotas_seguidas;
     if (mostrar_diagnostico) {
         engine::log_line("[ZRV] Avance de " + clave + ": nivel " + std::to_string(nivel_actual) +
                          " | corridas " + std::to_string(carreras_corridas) + " | ganadas " +
@@ -1224,10 +1228,11 @@ void GestorNivel::subir_nivel_si_gano(int posicion_llegada) {
         }
         return;
     }
-    ++carreras_corridas;
+    // The counters keep the file's 64-bit range and stop at its top instead of wrapping.
+    carreras_corridas = sumar_uno(carreras_corridas);
     const bool estaba_en_tope = nivel_actual >= nivel_maximo;
     if (posicion_llegada == 1) {
-        ++carreras_ganadas;
+        carreras_ganadas = sumar_uno(carreras_ganadas);
         derrotas_seguidas = 0;
         if (nivel_actual < nivel_maximo) {
             ++nivel_actual;
@@ -1236,39 +1241,43 @@ void GestorNivel::subir_nivel_si_gano(int posicion_llegada) {
             }
         }
     } else {
-        ++derrotas_seguidas;
+        derrotas_seguidas = sumar_uno(derrotas_seguidas);
         if (mostrar_diagnostico) {
             engine::log_line("[ZRV] Derrotas seguidas: " + std::to_string(derrotas_seguidas));
         }
     }
     const std::string clave = _clave_distancia();
+    engine::PlayerFile f = archivo_progreso();
     engine::ConfigFile archivo;
-    _cargar_archivo(archivo);
+    cargar_para_escribir(archivo, f, clave);
     archivo.set_value(clave, "nivel", nivel_actual);
     archivo.set_value(clave, "carreras_corridas", carreras_corridas);
     archivo.set_value(clave, "carreras_ganadas", carreras_ganadas);
     archivo.set_value(clave, "derrotas_seguidas", derrotas_seguidas);
-    if (!archivo.save(ruta_progreso())) {
-        engine::log_warn("ZRV", "no se pudo guardar " + ruta_progreso());
-    } else if (mostrar_diagnostico) {
+    if (!archivo.save(f)) {
+        return;  // logged, and shown to the player, by the file
+    }
+    if (mostrar_diagnostico) {
         engine::log_line("[ZRV] Avance guardado de " + clave + ": nivel " + std::to_string(nivel_actual));
     }
     if (posicion_llegada == 1 && estaba_en_tope) {
         archivo.set_value(clave, "completada", true);
-        if (archivo.save(ruta_progreso()) && mostrar_diagnostico) {
+        if (archivo.save(f) && mostrar_diagnostico) {
             engine::log_line("[ZRV] Distancia completada: " + clave);
         }
     }
 }
 
 bool GestorNivel::todas_completadas() const {
+    engine::PlayerFile f = archivo_progreso();
     engine::ConfigFile archivo;
-    const engine::LoadResult r = archivo.load(ruta_progreso());
+    const engine::LoadResult r = archivo.load(f);
     if (r != engine::LoadResult::Ok && r != engine::LoadResult::Corrupt) {
         return false;
     }
+    bool malos = false;
     for (const std::string& clave : claves_todas_distancias) {
-        if (!archivo.get_value(clave, "completada", false).as_bool()) {
+        if (!leer_progreso_distancia(archivo, clave, malos).completada) {
             return false;
         }
     }
@@ -1276,12 +1285,13 @@ bool GestorNivel::todas_completadas() const {
 }
 
 void GestorNivel::borrar_progreso_de_distancia() {
-    engine::ConfigFile archivo;
-    _cargar_archivo(archivo);
     const std::string clave = _clave_distancia();
+    engine::PlayerFile f = archivo_progreso();
+    engine::ConfigFile archivo;
+    cargar_para_escribir(archivo, f, clave);
     if (archivo.has_section(clave)) {
         archivo.erase_section(clave);
-        archivo.save(ruta_progreso());
+        archivo.save(f);
     }
     cargar_progreso_de_distancia();
 }

@@ -64,6 +64,20 @@ private:
 
 using Corredor = engine::PathFollow3D;
 
+// One distance's section of the progress file, each key its default when missing.
+struct ProgresoDistancia {
+    std::int64_t nivel = 1;
+    std::int64_t carreras_corridas = 0;
+    std::int64_t carreras_ganadas = 0;
+    std::int64_t derrotas_seguidas = 0;
+    std::int64_t nivel_alcanzado = 0;
+    bool completada = false;
+};
+
+// A key holding a value of another type reads as its default and sets `malos`.
+ProgresoDistancia leer_progreso_distancia(const engine::ConfigFile& archivo,
+                                          const std::string& clave, bool& malos);
+
 class GestorNivel final : public engine::Node {
 public:
     // ---- Registry, distance, clock ---------------------------------------------------------
@@ -134,9 +148,9 @@ public:
     int nivel_actual = 1;
     int nivel_maximo = 25;
     int nivel_de_prueba = 0;  // above 0: fixed level, nothing counted or saved
-    int carreras_corridas = 0;
-    int carreras_ganadas = 0;
-    int derrotas_seguidas = 0;
+    std::int64_t carreras_corridas = 0;  // the counters keep the file's range
+    std::int64_t carreras_ganadas = 0;
+    std::int64_t derrotas_seguidas = 0;
     double curva_dificultad = 3.0;
     double estamina_nivel_1 = 100.0;
     double estamina_nivel_10 = 100.0;
@@ -232,6 +246,11 @@ public:
     double obtener_estamina_maxima() const;
     double obtener_extra_velocidad_rivales() const;
     std::string ruta_progreso() const;
+    engine::PlayerFile archivo_progreso() const;
+    // Loads the whole progress file for a writer that then replaces keys of [clave]; a value
+    // of the wrong type there marks the file damaged, so it is kept aside before the write.
+    engine::LoadResult cargar_para_escribir(engine::ConfigFile& archivo, engine::PlayerFile& f,
+                                            const std::string& clave) const;
 
     // One frame of the referee, as _process runs it (tests drive it directly too).
     void paso_de_carrera(double delta);
@@ -284,7 +303,6 @@ private:
     double _apertura_en_curva(Corredor& c);
     void _anunciar_llegada_si_toca();
     void _sortear_puestos(const engine::Node& padre);
-    engine::LoadResult _cargar_archivo(engine::ConfigFile& archivo) const;
     void _al_agregar_nodo(engine::Node& nodo);
     bool _es_jugador(const engine::Node& nodo) const;
     bool _esta_en_salida_recta(const engine::Node& nodo) const;

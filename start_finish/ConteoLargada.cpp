@@ -5,6 +5,14 @@
 
 namespace zrv {
 
+namespace {
+
+// Summed frame times fall a hair short of whole seconds (sixty steps of 1/60 leave 3.0 minus a
+// few ulps); a second counts as over within this much, so no digit or release slips a frame.
+constexpr double TOLERANCIA_CONTEO = 1e-6;  // s
+
+}  // namespace
+
 void ConteoLargada::retener() {
     if (!hacer_conteo_de_largada) {
         _largar_sin_conteo = true;
@@ -38,10 +46,12 @@ PasoConteo ConteoLargada::paso(double delta) {
         // Before the hold the remaining time is still 0.0: counting then would release at once.
         if (_retenido) {
             _conteo_restante -= delta;
-            if (_conteo_restante > 0.0) {
-                _texto = std::to_string(static_cast<long long>(std::ceil(_conteo_restante)));
+            if (_conteo_restante > TOLERANCIA_CONTEO) {
+                _texto = std::to_string(
+                    static_cast<long long>(std::ceil(_conteo_restante - TOLERANCIA_CONTEO)));
                 _texto_visible = true;
             } else {
+                _conteo_restante = std::min(_conteo_restante, 0.0);  // readers see "0 or below"
                 _largar();
                 r.larga = true;
             }

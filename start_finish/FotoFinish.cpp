@@ -16,6 +16,7 @@
 #include "engine/ui/Panel.h"
 #include "engine/ui/StyleBoxFlat.h"
 #include "engine/ui/TextureRect.h"
+#include "engine/ui/UiSystem.h"
 
 #include <algorithm>
 #include <charconv>
@@ -155,6 +156,14 @@ void FotoFinish::_ready() {
     _crear_ventana();
     _crear_panel();
     set_process(true);
+    // A resized window lays a panel on show out again for its new size.
+    if (auto* ui = ui::UiSystem::of(tree())) {
+        ui->screen_resized.connect(*this, [this] {
+            if (ui::Panel* panel = _panel_.get(); panel != nullptr && panel->is_visible()) {
+                _colocar_cartel();
+            }
+        });
+    }
 }
 
 void FotoFinish::_crear_rastreador() {
@@ -485,6 +494,17 @@ void FotoFinish::_mostrar_cartel() {
     if (panel == nullptr) {
         return;
     }
+    _colocar_cartel();
+    panel->show();
+    _cartel_mostrado = true;
+    _log("cartel mostrado.");
+}
+
+void FotoFinish::_colocar_cartel() {
+    ui::Panel* panel = _panel_.get();
+    if (panel == nullptr) {
+        return;
+    }
     const Vector2 pantalla = ui::visible_canvas_size(*this);
     ParametrosPanel p;
     p.ancho_relativo = ancho_relativo;
@@ -553,9 +573,6 @@ void FotoFinish::_mostrar_cartel() {
         acercar->set_size(d.zoom_tamano);
         acercar->set_position(d.acercar_posicion);
     }
-    panel->show();
-    _cartel_mostrado = true;
-    _log("cartel mostrado.");
 }
 
 void FotoFinish::_cerrar() {

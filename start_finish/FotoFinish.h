@@ -163,6 +163,7 @@ private:
     void _chequeo_propio(GestorNivel& gestor);
     void _encender();
     void _mostrar_cartel();
+    void _colocar_cartel();  // the panel's layout for the screen's present size
     bool _jugador_termino();
     double _fraccion_raya();
     std::string _texto_orden();

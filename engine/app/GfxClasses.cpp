@@ -11,6 +11,7 @@
 #include "engine/scene3d/BoneAttachment3D.h"
 #include "engine/scene3d/CPUParticles3D.h"
 #include "engine/scene3d/CSGBox3D.h"
+#include "engine/scene3d/CollisionShape3D.h"
 #include "engine/scene3d/Camera3D.h"
 #include "engine/scene3d/DirectionalLight3D.h"
 #include "engine/scene3d/Label3D.h"
@@ -55,7 +56,11 @@ std::shared_ptr<Resource> load_material(ResourceLoader& loader, const std::strin
     auto m = std::make_shared<StandardMaterial3D>();
     m->set_resource_path(file);
     std::string stem = file.substr(file.find_last_of('/') + 1);
-    m->set_resource_name(doc.value("name", stem.substr(0, stem.find_last_of('.'))));
+    const bool named = doc.contains("name") && doc["name"].is_string();
+    m->set_resource_name(named ? doc["name"].get<std::string>() : stem.substr(0, stem.find_last_of('.')));
+    if (doc.contains("name") && !named) {
+        log_warn("Materiales", file + ": \"name\" is not a text");
+    }
     auto color = [&](const char* key, Color& out) {
         if (doc.contains(key)) {
             Color c;
@@ -65,8 +70,8 @@ std::shared_ptr<Resource> load_material(ResourceLoader& loader, const std::strin
         }
     };
     auto number = [&](const char* key, float& out) {
-        if (doc.contains(key) && doc[key].is_number()) {
-            out = doc[key].get<float>();
+        if (doc.contains(key) && !json_to_float(doc[key], out)) {
+            log_warn("Materiales", file + ": \"" + key + "\" is no number in range");
         }
     };
     auto flag = [&](const char* key, bool& out) {
@@ -83,10 +88,13 @@ std::shared_ptr<Resource> load_material(ResourceLoader& loader, const std::strin
     flag("unshaded", m->unshaded);
     flag("vertex_color_use_as_albedo", m->vertex_color_use_as_albedo);
     number("alpha_scissor_threshold", m->alpha_scissor_threshold);
-    if (doc.value("cull_disabled", false)) {
+    bool cull_disabled = false;
+    flag("cull_disabled", cull_disabled);
+    if (cull_disabled) {
         m->cull_mode = CullMode::Disabled;
     }
-    const std::string transparency = doc.value("transparency", "");
+    const std::string transparency =
+        doc.contains("transparency") && doc["transparency"].is_string() ? doc["transparency"].get<std::string>() : "";
     if (transparency == "alpha") {
         m->transparency = Transparency::Alpha;
     } else if (transparency == "scissor") {
@@ -110,6 +118,8 @@ void register_gfx_classes() {
     register_class<CSGBox3D, GeometryInstance3D>("CSGBox3D");
     register_class<Label3D, GeometryInstance3D>("Label3D");
     register_class<CPUParticles3D, GeometryInstance3D>("CPUParticles3D");
+    register_class<StaticBody3D, Node3D>("StaticBody3D");
+    register_class<CollisionShape3D, Node3D>("CollisionShape3D");
     register_class<Camera3D, Node3D>("Camera3D");
     register_class<DirectionalLight3D, Node3D>("DirectionalLight3D");
     register_class<Skeleton3D, Node3D>("Skeleton3D");
@@ -121,9 +131,9 @@ void register_gfx_classes() {
 
 void register_gfx_resources(ResourceLoader& loader) {
     for (const char* ext : {".glb", ".gltf"}) {
-        loader.add_importer(ext, [](const std::string& file) -> std::shared_ptr<Resource> {
-            return GltfScene::load(file);
-        });
+        loader.add_importer(
+            ext, [](const std::string& file) -> std::shared_ptr<Resource> { return GltfScene::load(file); },
+            true);
         loader.add_instancer(ext,
                              [](ResourceLoader& l, const std::string& file,
                                 const std::string& path) -> std::unique_ptr<Node> {

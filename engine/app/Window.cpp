@@ -17,6 +17,14 @@ namespace {
 constexpr const char* TAG = "Ventana";
 }
 
+bool is_no_display_fallback(const char* asked, const char* picked) {
+    if (asked != nullptr && asked[0] != '\0') {
+        return false;
+    }
+    const std::string p = picked != nullptr ? picked : "";
+    return p.empty() || p == "offscreen" || p == "dummy";
+}
+
 Window::~Window() {
     if (context_ != nullptr) {
         SDL_GL_DeleteContext(context_);
@@ -36,6 +44,13 @@ bool Window::open(const WindowOptions& o) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error_ = std::string("cannot start the video system: ") + SDL_GetError();
         log_warn(TAG, error_);
+        return false;
+    }
+    if (o.require_display &&
+        is_no_display_fallback(std::getenv("SDL_VIDEODRIVER"), SDL_GetCurrentVideoDriver())) {
+        no_display_ = true;
+        error_ = "no display found";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // optional: no pads is fine

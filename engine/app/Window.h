@@ -22,7 +22,15 @@ struct WindowOptions {
     glm::ivec2 size{1280, 720};
     bool resizable = true;
     bool vsync = false;
+    // Refuse to fall back on a video driver that shows nothing: with SDL_VIDEODRIVER unset,
+    // SDL quietly takes its offscreen driver when there is no display, and the game would
+    // run unseen. A driver asked for by name (tests: offscreen) is always taken.
+    bool require_display = false;
 };
+
+// True when SDL picked a driver that shows nothing (`picked`: offscreen, dummy or none) while
+// no driver was asked for (`asked`: SDL_VIDEODRIVER, null or empty when unset).
+bool is_no_display_fallback(const char* asked, const char* picked);
 
 class Window {
 public:
@@ -34,6 +42,7 @@ public:
     bool open(const WindowOptions& options);  // false (one log line) when no GL context
     bool is_open() const { return window_ != nullptr; }
     const std::string& error() const { return error_; }
+    bool no_display() const { return no_display_; }  // open() failed for want of a display
 
     // Sends every pending event to `input` (and quit requests to should_close()).
     void poll(Input& input);
@@ -47,6 +56,7 @@ private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool close_requested_ = false;
+    bool no_display_ = false;
     std::string error_;
     glm::vec2 last_mouse_{0.0f};
 };

@@ -38,8 +38,12 @@ public:
         if (handle_ == nullptr) {
             return false;
         }
-        mpg123_param(handle_, MPG123_FLAGS, MPG123_QUIET | MPG123_GAPLESS, 0.0);
-        mpg123_param(handle_, MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);
+        // One fixed format per file. A "Frankenstein" stream, whose MPEG headers change layer,
+        // rate or channels part-way, makes libmpg123 resize its buffers mid-stream; with a
+        // crafted file that wrote into freed heap memory (caught under the fuzzer as a
+        // corrupted heap when the handle was deleted). We never want such streams: refuse
+        // the change and end the stream there.
+        mpg123_param(handle_, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_GAPLESS | MPG123_NO_FRANKENSTEIN, 0.0);
         if (mpg123_replace_reader_handle(handle_, mem_read, mem_seek, nullptr) != MPG123_OK ||
             mpg123_open_handle(handle_, &memory_) != MPG123_OK) {
             return false;

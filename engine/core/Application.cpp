@@ -53,6 +53,10 @@ std::string Application::user_path(const std::string& file) const {
     return user_dir_ + "/" + file;
 }
 
+PlayerFile Application::player_file(const std::string& file, std::string label) {
+    return PlayerFile(user_path(file), std::move(label), &save_failed);
+}
+
 Node& Application::add_singleton(std::unique_ptr<Node> node) {
     Node& n = *node;
     tree_->root().add_child_node(std::move(node));

@@ -6,8 +6,10 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneTree.h"
+#include "engine/core/Signal.h"
 #include "engine/core/Variant.h"
 #include "engine/input/Input.h"
+#include "engine/storage/PlayerFile.h"
 
 #include <memory>
 #include <optional>
@@ -39,6 +41,9 @@ public:
     // The user data folder (created on first use) and a file in it.
     const std::string& user_dir() const { return user_dir_; }
     std::string user_path(const std::string& file) const;
+    // A file of the player's in the user folder; its failed saves reach save_failed with
+    // `label`, the file as the player knows it.
+    PlayerFile player_file(const std::string& file, std::string label);
 
     // Process-wide metadata: survives every reload of the scene.
     void set_meta(const std::string& key, Variant value) { meta_.set(key, std::move(value)); }
@@ -54,6 +59,9 @@ public:
 
     // Requests the first scene and loads it now (after the singletons), as a reload would.
     void start(const std::string& scene_path);
+
+    // Every failed save of a player file, with its label: the game shows it to the player.
+    Signal<std::string> save_failed;
 
 private:
     Input input_;

@@ -181,10 +181,19 @@ void SceneTree::dispatch_input() {
     input().begin_frame();
     std::vector<InputEvent> events = input().take_events();
     for (const InputEvent& event : events) {
-        input().apply(event);
+        // A key or gamepad button press the UI uses (a focused button, a text field, a
+        // shortcut) is not also a game action: the Space that starts the race does not whip.
+        const bool press = event.pressed && (event.type == InputEvent::Type::Key ||
+                                             event.type == InputEvent::Type::JoyButton);
+        if (!press) {
+            input().apply(event);
+        }
         input_handled_ = false;
         if (gui_handler_ && gui_handler_(event)) {
             continue;
+        }
+        if (press) {
+            input().apply(event);
         }
         if (order_dirty_) {
             rebuild_order();

@@ -62,6 +62,10 @@ bool Dictionary::operator==(const Dictionary& o) const {
     return true;
 }
 
+Variant::Variant(Array v) : v_(std::make_shared<Array>(std::move(v))) {}
+
+Variant::Variant(Dictionary v) : v_(std::make_shared<Dictionary>(std::move(v))) {}
+
 const char* Variant::type_name(Type t) {
     switch (t) {
         case Type::Nil: return "nil";

@@ -16,30 +16,8 @@ namespace engine {
 using ObjectId = std::uint64_t;  // 0 = no object
 
 class Variant;
+class Dictionary;
 using Array = std::vector<Variant>;
-
-// String- or value-keyed map that keeps insertion order (iteration and serialisation follow it).
-class Dictionary {
-public:
-    using Entry = std::pair<Variant, Variant>;
-
-    bool has(const Variant& key) const;
-    const Variant* find(const Variant& key) const;  // null when absent
-    Variant* find(const Variant& key);
-    Variant get(const Variant& key, const Variant& fallback) const;
-    Variant& operator[](const Variant& key);  // inserts nil when absent
-    void set(const Variant& key, Variant value);
-    bool erase(const Variant& key);
-    size_t size() const { return entries_.size(); }
-    bool empty() const { return entries_.empty(); }
-    void clear() { entries_.clear(); }
-    auto begin() const { return entries_.begin(); }
-    auto end() const { return entries_.end(); }
-    bool operator==(const Dictionary& o) const;
-
-private:
-    std::vector<Entry> entries_;
-};
 
 struct ObjectRef {
     ObjectId id = 0;
@@ -66,8 +44,8 @@ public:
     Variant(const engine::Vector2& v) : v_(v) {}
     Variant(const engine::Vector3& v) : v_(v) {}
     Variant(const engine::Color& v) : v_(v) {}
-    Variant(engine::Array v) : v_(std::make_shared<engine::Array>(std::move(v))) {}
-    Variant(engine::Dictionary v) : v_(std::make_shared<engine::Dictionary>(std::move(v))) {}
+    Variant(engine::Array v);
+    Variant(engine::Dictionary v);
     Variant(ObjectRef v) : v_(v) {}
 
     Type type() const { return static_cast<Type>(v_.index()); }
@@ -98,6 +76,34 @@ private:
                  engine::Vector3, engine::Color, std::shared_ptr<engine::Array>,
                  std::shared_ptr<engine::Dictionary>, ObjectRef>
         v_;
+};
+
+// String- or value-keyed map that keeps insertion order (iteration and serialisation follow it).
+// Defined after Variant because its entries hold Variants by value.
+class Dictionary {
+public:
+    using Entry = std::pair<Variant, Variant>;
+
+    bool has(const Variant& key) const;
+    const Variant* find(const Variant& key) const;  // null when absent
+    Variant* find(const Variant& key);
+    Variant get(const Variant& key, const Variant& fallback) const;
+    Variant& operator[](const Variant& key);  // inserts nil when absent
+    void set(const Variant& key, Variant value);
+    bool erase(const Variant& key);
+    // Adds an entry without looking for the key: for callers that have already made sure it
+    // is new (the network decoder checks a whole message's keys by hashing).
+    void append_unique(Variant key, Variant value) { entries_.emplace_back(std::move(key), std::move(value)); }
+    void reserve(size_t n) { entries_.reserve(n); }
+    size_t size() const { return entries_.size(); }
+    bool empty() const { return entries_.empty(); }
+    void clear() { entries_.clear(); }
+    auto begin() const { return entries_.begin(); }
+    auto end() const { return entries_.end(); }
+    bool operator==(const Dictionary& o) const;
+
+private:
+    std::vector<Entry> entries_;
 };
 
 }  // namespace engine

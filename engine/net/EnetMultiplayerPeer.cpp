@@ -58,13 +58,10 @@ void limit_packets(ENetHost* host) {
     host->maximumWaitingData = 4 * (VariantCodec::MAX_MESSAGE + DATA_HEADER);
 }
 
-bool resolve(const std::string& address, std::uint16_t port, ENetAddress& r, std::string* error) {
+// Numeric only: a name lookup would block the caller.
+bool numeric_address(const std::string& address, std::uint16_t port, ENetAddress& r) {
     r.port = port;
-    if (enet_address_set_host(&r, address.c_str()) != 0) {
-        if (error) *error = "cannot resolve " + address;
-        return false;
-    }
-    return true;
+    return enet_address_set_host_ip(&r, address.c_str()) == 0;
 }
 
 }  // namespace
@@ -81,7 +78,10 @@ std::unique_ptr<EnetMultiplayerPeer> EnetMultiplayerPeer::create_server(std::uin
         return nullptr;
     }
     ENetAddress address;
-    if (!resolve(p_bind_address, p_port, address, p_error)) return nullptr;
+    if (!numeric_address(p_bind_address, p_port, address)) {
+        if (p_error) *p_error = "not a numeric IPv4 address: " + p_bind_address;
+        return nullptr;
+    }
     ENetHost* host = enet_host_create(&address, static_cast<size_t>(p_max_clients), 2, 0, 0);
     if (!host) {
         if (p_error) *p_error = "cannot bind port " + std::to_string(p_port);
@@ -99,36 +99,76 @@ std::unique_ptr<EnetMultiplayerPeer> EnetMultiplayerPeer::create_server(std::uin
 std::unique_ptr<EnetMultiplayerPeer> EnetMultiplayerPeer::create_client(const std::string& p_address,
                                                                         std::uint16_t p_port,
                                                                         std::uint32_t p_timeout_ms,
-                                                                        std::string* p_error) {
+                                                                        std::string* p_error,
+                                                                        const NameLookup::Resolver& p_resolver) {
     if (!enet_ready()) {
         if (p_error) *p_error = "ENet failed to start";
         return nullptr;
     }
-    ENetAddress address;
-    if (!resolve(p_address, p_port, address, p_error)) return nullptr;
+    if (p_address.empty()) {
+        if (p_error) *p_error = "no address";
+        return nullptr;
+    }
     ENetHost* host = enet_host_create(nullptr, 1, 2, 0, 0);
     if (!host) {
         if (p_error) *p_error = "cannot open a client socket";
         return nullptr;
     }
     limit_packets(host);
-    ENetPeer* link = enet_host_connect(host, &address, 2, 0);
-    if (!link) {
-        enet_host_destroy(host);
-        if (p_error) *p_error = "cannot start connecting";
-        return nullptr;
-    }
-    enet_peer_timeout(link, 0, p_timeout_ms, p_timeout_ms);
     std::unique_ptr<EnetMultiplayerPeer> peer(new EnetMultiplayerPeer());
     peer->host_ = host;
-    peer->server_peer_ = link;
     peer->status_ = Status::Connecting;
+    peer->port_ = p_port;
+    peer->timeout_ms_ = p_timeout_ms;
+    peer->lookup_deadline_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(p_timeout_ms);
+    peer->lookup_ = std::make_unique<NameLookup>(p_address, NameLookup::Family::V4, p_resolver);
+    if (peer->lookup_->done()) {  // a numeric address: no thread, no wait
+        const std::vector<std::string> found = peer->lookup_->addresses();
+        peer->lookup_.reset();
+        if (!peer->start_connecting(found.front())) {
+            if (p_error) *p_error = "cannot start connecting";
+            return nullptr;
+        }
+    }
     return peer;
+}
+
+bool EnetMultiplayerPeer::start_connecting(const std::string& p_numeric_address) {
+    ENetAddress address;
+    if (!numeric_address(p_numeric_address, port_, address)) return false;
+    ENetPeer* link = enet_host_connect(host_, &address, 2, 0);
+    if (!link) return false;
+    enet_peer_timeout(link, 0, timeout_ms_, timeout_ms_);
+    server_peer_ = link;
+    return true;
+}
+
+void EnetMultiplayerPeer::check_lookup(std::vector<PeerEvent>& r_events) {
+    if (!lookup_->done()) {
+        if (std::chrono::steady_clock::now() >= lookup_deadline_) {
+            log_warn("Net", "timed out looking up the host's address");
+            fail_connecting(r_events);
+        }
+        return;
+    }
+    const std::vector<std::string> found = lookup_->addresses();
+    if (found.empty()) log_warn("Net", lookup_->error());
+    lookup_.reset();
+    if (found.empty() || !start_connecting(found.front())) fail_connecting(r_events);
+}
+
+void EnetMultiplayerPeer::fail_connecting(std::vector<PeerEvent>& r_events) {
+    lookup_.reset();
+    status_ = Status::Disconnected;
+    enet_host_destroy(host_);
+    host_ = nullptr;
+    r_events.push_back({PeerEvent::Kind::ConnectionFailed, 0, {}});
 }
 
 EnetMultiplayerPeer::~EnetMultiplayerPeer() { close(); }
 
 void EnetMultiplayerPeer::close() {
+    lookup_.reset();  // never waits for the lookup's thread
     if (!host_) return;
     if (server_) {
         for (auto& [id, link] : clients_) enet_peer_disconnect_now(link, 0);
@@ -161,7 +201,8 @@ std::vector<int> EnetMultiplayerPeer::peers() const {
 void EnetMultiplayerPeer::poll(std::vector<PeerEvent>& r_events) {
     for (PeerEvent& e : pending_) r_events.push_back(std::move(e));
     pending_.clear();
-    if (!host_) return;
+    if (host_ && lookup_) check_lookup(r_events);
+    if (!host_ || lookup_) return;
     ENetEvent event;
     // A handler may not close us here: events are only collected, so host_ stays valid.
     while (host_ && enet_host_service(host_, &event, 0) > 0) {

@@ -8,7 +8,9 @@
 #pragma once
 
 #include "engine/net/MultiplayerPeer.h"
+#include "engine/net/NameLookup.h"
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -24,14 +26,17 @@ public:
     static constexpr int MAX_CLIENTS_LIMIT = 4095;
     static constexpr std::uint32_t DEFAULT_TIMEOUT_MS = 5000;  // connect and link loss
 
-    // Null when the port cannot be bound; p_error tells why.
+    // Null when the port cannot be bound or the address is not numeric; p_error tells why.
     static std::unique_ptr<EnetMultiplayerPeer> create_server(std::uint16_t p_port, int p_max_clients,
                                                               const std::string& p_bind_address = "0.0.0.0",
                                                               std::string* p_error = nullptr);
     // Starts connecting (status Connecting); Connected or ConnectionFailed follows from poll.
+    // A host name is looked up off the main loop (p_resolver empty = the system's), within
+    // the same time-out.
     static std::unique_ptr<EnetMultiplayerPeer> create_client(const std::string& p_address, std::uint16_t p_port,
                                                               std::uint32_t p_timeout_ms = DEFAULT_TIMEOUT_MS,
-                                                              std::string* p_error = nullptr);
+                                                              std::string* p_error = nullptr,
+                                                              const NameLookup::Resolver& p_resolver = {});
     ~EnetMultiplayerPeer() override;
 
     void poll(std::vector<PeerEvent>& r_events) override;
@@ -51,6 +56,9 @@ public:
 private:
     EnetMultiplayerPeer() = default;
 
+    bool start_connecting(const std::string& p_numeric_address);
+    void check_lookup(std::vector<PeerEvent>& r_events);
+    void fail_connecting(std::vector<PeerEvent>& r_events);
     void on_connect(_ENetPeer* p_peer, std::vector<PeerEvent>& r_events);
     void on_receive(_ENetPeer* p_peer, std::string_view p_frame, int p_channel, std::vector<PeerEvent>& r_events);
     void on_disconnect(_ENetPeer* p_peer, std::vector<PeerEvent>& r_events);
@@ -67,6 +75,10 @@ private:
     std::map<int, _ENetPeer*> clients_;  // host: id -> link
     std::map<int, bool> known_;          // client: the other peers
     std::vector<PeerEvent> pending_;     // made outside poll, handed out by the next one
+    std::unique_ptr<NameLookup> lookup_;  // client, until the host's address is known
+    std::uint16_t port_ = 0;
+    std::uint32_t timeout_ms_ = DEFAULT_TIMEOUT_MS;
+    std::chrono::steady_clock::time_point lookup_deadline_;
 };
 
 }  // namespace engine

@@ -1,8 +1,11 @@
 #include "engine/net/VariantCodec.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <random>
+#include <vector>
 
 namespace engine {
 
@@ -46,8 +49,14 @@ bool finite_all(std::initializer_list<float> values) {
     return true;
 }
 
-bool encode_into(const Variant& v, std::string& out, int depth) {
-    if (out.size() > VariantCodec::MAX_MESSAGE) return false;
+bool is_container(const Variant& v) {
+    return v.type() == Variant::Type::Array || v.type() == Variant::Type::Dictionary;
+}
+
+// `values` counts down the message's budget of values.
+bool encode_into(const Variant& v, std::string& out, int depth, size_t& values) {
+    if (out.size() > VariantCodec::MAX_MESSAGE || values == 0) return false;
+    --values;
     switch (v.type()) {
         case Variant::Type::Nil: out.push_back(TAG_NIL); return true;
         case Variant::Type::Bool: out.push_back(v.as_bool() ? TAG_TRUE : TAG_FALSE); return true;
@@ -100,26 +109,113 @@ bool encode_into(const Variant& v, std::string& out, int depth) {
         case Variant::Type::Array: {
             if (depth >= VariantCodec::MAX_DEPTH) return false;
             const Array& a = v.as_array();
+            if (a.size() > VariantCodec::MAX_ENTRIES) return false;
             out.push_back(TAG_ARRAY);
             put_u32(out, static_cast<std::uint32_t>(a.size()));
             for (const Variant& e : a) {
-                if (!encode_into(e, out, depth + 1)) return false;
+                if (!encode_into(e, out, depth + 1, values)) return false;
             }
             return true;
         }
         case Variant::Type::Dictionary: {
             if (depth >= VariantCodec::MAX_DEPTH) return false;
             const Dictionary& d = v.as_dictionary();
+            if (d.size() > VariantCodec::MAX_ENTRIES) return false;
             out.push_back(TAG_DICTIONARY);
             put_u32(out, static_cast<std::uint32_t>(d.size()));
             for (const auto& [key, value] : d) {
-                if (!encode_into(key, out, depth + 1) || !encode_into(value, out, depth + 1)) {
+                if (is_container(key) || !encode_into(key, out, depth + 1, values) ||
+                    !encode_into(value, out, depth + 1, values)) {
                     return false;
                 }
             }
             return true;
         }
         case Variant::Type::Object: return false;  // ids mean nothing on another machine
+    }
+    return false;
+}
+
+// Keys are hashed with a seed drawn once per process, so a peer cannot build a set of keys
+// that collide: duplicate detection stays linear whatever the keys are.
+std::uint64_t mix(std::uint64_t h, std::uint64_t x) {
+    h ^= x + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+    h *= 0xbf58476d1ce4e5b9ULL;
+    return h ^ (h >> 31);
+}
+
+std::uint64_t seed() {
+    static const std::uint64_t s = [] {
+        std::random_device rd;
+        return (std::uint64_t(rd()) << 32) ^ rd();
+    }();
+    return s;
+}
+
+std::uint64_t bits_of(float f) {
+    std::uint32_t v = 0;
+    f = f == 0.0f ? 0.0f : f;  // -0 equals 0
+    std::memcpy(&v, &f, 4);
+    return v;
+}
+
+// Consistent with Variant's ==: an int and a real that compare equal hash alike.
+std::uint64_t hash_key(const Variant& k) {
+    std::uint64_t h = mix(seed(), static_cast<std::uint64_t>(k.is_number() ? 100 : int(k.type())));
+    switch (k.type()) {
+        case Variant::Type::Bool: return mix(h, k.as_bool());
+        case Variant::Type::Int:
+        case Variant::Type::Real: {
+            double d = k.as_real();
+            d = d == 0.0 ? 0.0 : d;
+            std::uint64_t v = 0;
+            std::memcpy(&v, &d, 8);
+            return mix(h, v);
+        }
+        case Variant::Type::String: {
+            const std::string s = k.as_string();
+            size_t i = 0;
+            for (; i + 8 <= s.size(); i += 8) {
+                std::uint64_t v = 0;
+                std::memcpy(&v, s.data() + i, 8);
+                h = mix(h, v);
+            }
+            std::uint64_t tail = s.size();
+            for (; i < s.size(); ++i) tail = (tail << 8) | std::uint8_t(s[i]);
+            return mix(h, tail);
+        }
+        case Variant::Type::Vector2: {
+            const Vector2 p = k.as_vector2();
+            return mix(mix(h, bits_of(p.x)), bits_of(p.y));
+        }
+        case Variant::Type::Vector3: {
+            const Vector3 p = k.as_vector3();
+            return mix(mix(mix(h, bits_of(p.x)), bits_of(p.y)), bits_of(p.z));
+        }
+        case Variant::Type::Color: {
+            const Color c = k.as_color();
+            return mix(mix(mix(mix(h, bits_of(c.r)), bits_of(c.g)), bits_of(c.b)), bits_of(c.a));
+        }
+        default: return h;  // nil; containers never get here
+    }
+}
+
+// True when two of the keys are equal: sorted by hash, only keys with the same hash are compared.
+bool has_duplicate(const std::vector<Dictionary::Entry>& entries) {
+    std::vector<std::pair<std::uint64_t, const Variant*>> hashed;
+    hashed.reserve(entries.size());
+    for (const Dictionary::Entry& e : entries) hashed.emplace_back(hash_key(e.first), &e.first);
+    std::sort(hashed.begin(), hashed.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < hashed.size();) {
+        size_t j = i + 1;
+        while (j < hashed.size() && hashed[j].first == hashed[i].first) ++j;
+        for (size_t a = i; a < j; ++a) {
+            for (size_t b = a + 1; b < j; ++b) {
+                if (*hashed[a].second == *hashed[b].second) return true;
+            }
+        }
+        i = j;
     }
     return false;
 }
@@ -169,6 +265,8 @@ public:
     }
 
     bool value(Variant& r, int depth) {
+        if (values_left_ == 0) return fail("more than " + std::to_string(VariantCodec::MAX_VALUES) + " values");
+        --values_left_;
         std::uint8_t tag = 0;
         if (!u8(tag)) return false;
         switch (tag) {
@@ -219,8 +317,9 @@ public:
                 if (depth >= VariantCodec::MAX_DEPTH) return fail("nested too deep");
                 std::uint32_t n = 0;
                 if (!u32(n)) return false;
+                if (n > VariantCodec::MAX_ENTRIES) return fail("too many elements");
                 // Every element takes at least one byte: a count beyond that is a lie.
-                if (n > left()) return fail("count past the end");
+                if (n > left() || n > values_left_) return fail("count past the end");
                 Array a;
                 a.reserve(n);
                 for (std::uint32_t i = 0; i < n; ++i) {
@@ -235,14 +334,21 @@ public:
                 if (depth >= VariantCodec::MAX_DEPTH) return fail("nested too deep");
                 std::uint32_t n = 0;
                 if (!u32(n)) return false;
-                if (n > left() / 2) return fail("count past the end");
-                Dictionary d;
+                if (n > VariantCodec::MAX_ENTRIES) return fail("too many entries");
+                if (n > left() / 2 || n > values_left_ / 2) return fail("count past the end");
+                std::vector<Dictionary::Entry> entries;
+                entries.reserve(n);
                 for (std::uint32_t i = 0; i < n; ++i) {
                     Variant key, val;
-                    if (!value(key, depth + 1) || !value(val, depth + 1)) return false;
-                    if (d.has(key)) return fail("duplicate key");
-                    d.set(key, std::move(val));
+                    if (!value(key, depth + 1)) return false;
+                    if (is_container(key)) return fail("a container as a key");
+                    if (!value(val, depth + 1)) return false;
+                    entries.emplace_back(std::move(key), std::move(val));
                 }
+                if (has_duplicate(entries)) return fail("duplicate key");
+                Dictionary d;
+                d.reserve(n);
+                for (Dictionary::Entry& e : entries) d.append_unique(std::move(e.first), std::move(e.second));
                 r = std::move(d);
                 return true;
             }
@@ -253,6 +359,7 @@ public:
 private:
     std::string_view data_;
     size_t pos_ = 0;
+    size_t values_left_ = VariantCodec::MAX_VALUES;
     std::string error_;
 };
 
@@ -261,7 +368,8 @@ private:
 bool VariantCodec::encode(const Variant& p_value, std::string& r_out) {
     const size_t start = r_out.size();
     std::string body;
-    if (!encode_into(p_value, body, 0) || body.size() > MAX_MESSAGE) {
+    size_t values = MAX_VALUES;
+    if (!encode_into(p_value, body, 0, values) || body.size() > MAX_MESSAGE) {
         r_out.resize(start);
         return false;
     }

@@ -6,6 +6,7 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/ssl.hpp>
 #include <boost/beast/websocket.hpp>
@@ -29,6 +30,8 @@ constexpr std::uint8_t FRAME_YOUR_ID = 1;
 constexpr std::uint8_t FRAME_PEER_JOINED = 2;
 constexpr std::uint8_t FRAME_PEER_LEFT = 3;
 constexpr size_t DATA_HEADER = 9;
+constexpr size_t MAX_FRAME = VariantCodec::MAX_MESSAGE + DATA_HEADER;
+constexpr size_t READ_CHUNK = 16 * 1024;
 
 void put_u32(std::string& out, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
@@ -47,19 +50,42 @@ struct WebSocketMultiplayerPeer::Impl {
     explicit Impl(std::unique_ptr<asio::ssl::context> p_tls = {}) : tls(std::move(p_tls)) {}
     virtual ~Impl() = default;
     virtual void start() = 0;
+    virtual void connect(const std::vector<std::string>& p_addresses) = 0;
     virtual void write_next() = 0;
+    virtual void fail_with(const std::string& p_reason) = 0;
     virtual void shut() = 0;
+
+    // Called from poll: hands the lookup's answer on, or gives up once it is too late.
+    void check_lookup() {
+        if (!lookup || !lookup->done()) {
+            if (lookup && std::chrono::steady_clock::now() >= connect_deadline) {
+                lookup.reset();
+                fail_with("timed out looking up " + host);
+            }
+            return;
+        }
+        std::vector<std::string> addresses = lookup->addresses();
+        std::string error = lookup->error();
+        lookup.reset();
+        if (addresses.empty()) return fail_with(error);
+        connect(addresses);
+    }
+    std::chrono::steady_clock::duration connect_time_left() const {
+        return std::max(connect_deadline - std::chrono::steady_clock::now(), std::chrono::steady_clock::duration(0));
+    }
 
     std::unique_ptr<asio::ssl::context> tls;  // wss only; outlives the stream using it
     asio::io_context ioc;
-    tcp::resolver resolver{ioc};
+    asio::steady_timer id_timer{ioc};
+    std::unique_ptr<NameLookup> lookup;
     beast::flat_buffer buffer;
     std::deque<std::string> outbox;
     bool writing = false;
     bool closed = false;  // by us: late handlers do nothing
     bool finished = false;
     std::string host, port, path;
-    std::chrono::milliseconds timeout{0};
+    WebSocketMultiplayerPeer::Settings settings;
+    std::chrono::steady_clock::time_point connect_deadline;
     Status status = Status::Connecting;
     int id = 0;
     std::map<int, bool> known;
@@ -89,53 +115,87 @@ struct Session final : WebSocketMultiplayerPeer::Impl {
             SSL_set_tlsext_host_name(ws.next_layer().native_handle(), host.c_str());
             ws.next_layer().set_verify_callback(asio::ssl::host_name_verification(host));
         }
-        resolver.async_resolve(host, port, [this](beast::error_code ec, tcp::resolver::results_type results) {
+        connect_deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(settings.connect_timeout_ms);
+        lookup = std::make_unique<NameLookup>(host, NameLookup::Family::Any, settings.resolver);
+        check_lookup();
+    }
+
+    void connect(const std::vector<std::string>& p_addresses) override {
+        std::vector<tcp::endpoint> endpoints;
+        const auto port_number = static_cast<std::uint16_t>(std::stoi(port));
+        for (const std::string& a : p_addresses) {
+            beast::error_code ec;
+            const asio::ip::address address = asio::ip::make_address(a, ec);
+            if (!ec) endpoints.emplace_back(address, port_number);
+        }
+        if (endpoints.empty()) return fail_with("no usable address for " + host);
+        beast::get_lowest_layer(ws).expires_after(connect_time_left());
+        beast::get_lowest_layer(ws).async_connect(endpoints, [this](beast::error_code ec, const tcp::endpoint&) {
             if (closed) return;
             if (ec) return fail(ec);
-            beast::get_lowest_layer(ws).expires_after(timeout);
-            beast::get_lowest_layer(ws).async_connect(results, [this](beast::error_code ec2, const tcp::endpoint&) {
-                if (closed) return;
-                if (ec2) return fail(ec2);
-                if constexpr (TLS) {
-                    beast::get_lowest_layer(ws).expires_after(timeout);
-                    ws.next_layer().async_handshake(asio::ssl::stream_base::client, [this](beast::error_code ec4) {
-                        if (closed) return;
-                        if (ec4) return fail(ec4);
-                        upgrade();
-                    });
-                } else {
+            if constexpr (TLS) {
+                beast::get_lowest_layer(ws).expires_after(connect_time_left());
+                ws.next_layer().async_handshake(asio::ssl::stream_base::client, [this](beast::error_code ec2) {
+                    if (closed) return;
+                    if (ec2) return fail(ec2);
                     upgrade();
-                }
-            });
+                });
+            } else {
+                upgrade();
+            }
         });
     }
 
     void upgrade() {
-                beast::get_lowest_layer(ws).expires_after(timeout);
-                ws.binary(true);
-                ws.read_message_max(VariantCodec::MAX_MESSAGE + DATA_HEADER);
-                ws.async_handshake(host + ":" + port, path, [this](beast::error_code ec3) {
-                    if (closed) return;
-                    if (ec3) return fail(ec3);
-                    // The id must still come within the time-out; after that the stream's own
-                    // keep-alive takes over.
-                    beast::get_lowest_layer(ws).expires_never();
-                    websocket::stream_base::timeout t = websocket::stream_base::timeout::suggested(beast::role_type::client);
-                    t.handshake_timeout = timeout;
-                    ws.set_option(t);
-                    read();
-                });
+        beast::get_lowest_layer(ws).expires_after(connect_time_left());
+        ws.binary(true);
+        ws.read_message_max(0);  // read() counts the bytes itself, so it can close in bounded time
+        ws.async_handshake(host + ":" + port, path, [this](beast::error_code ec) {
+            if (closed) return;
+            if (ec) return fail(ec);
+            // From here the stream keeps its own time: idle pings, and the close handshake.
+            beast::get_lowest_layer(ws).expires_never();
+            websocket::stream_base::timeout t{};
+            t.handshake_timeout = std::chrono::milliseconds(settings.close_timeout_ms);
+            t.idle_timeout = std::chrono::milliseconds(settings.idle_timeout_ms);
+            t.keep_alive_pings = true;
+            ws.set_option(t);
+            id_timer.expires_after(std::chrono::milliseconds(settings.id_timeout_ms));
+            id_timer.async_wait([this](beast::error_code ec2) {
+                if (closed || ec2 || status != Status::Connecting) return;
+                fail_with("the relay sent no peer id");
+            });
+            read();
+        });
     }
 
     void read() {
-        ws.async_read(buffer, [this](beast::error_code ec, size_t) {
+        ws.async_read_some(buffer, READ_CHUNK, [this](beast::error_code ec, size_t) {
             if (closed) return;
             if (ec) return fail(ec);
+            if (buffer.size() > MAX_FRAME) return refuse();
+            if (!ws.is_message_done()) return read();
             const std::string frame = beast::buffers_to_string(buffer.data());
             buffer.consume(buffer.size());
             on_frame(frame);
             read();
         });
+    }
+
+    // An oversized message: tell the relay why and close; the stream's close time-out bounds
+    // the wait for its answer.
+    void refuse() {
+        buffer.consume(buffer.size());
+        ws.async_close(websocket::close_code::too_big, [this](beast::error_code) {
+            if (closed) return;
+            fail_with("the relay sent a message over " + std::to_string(MAX_FRAME) + " bytes");
+        });
+    }
+
+    void fail_with(const std::string& p_reason) override {
+        if (finished) return;
+        close_reason = p_reason;
+        fail(beast::error_code());
     }
 
     void fail(beast::error_code ec) {
@@ -146,7 +206,11 @@ struct Session final : WebSocketMultiplayerPeer::Impl {
             close_code = static_cast<int>(ws.reason().code);
             close_reason = std::string(ws.reason().reason.c_str());
         } else if (close_reason.empty()) {
-            close_reason = ec.message();
+            if (ec != beast::error::timeout) {
+                close_reason = ec.message();
+            } else {
+                close_reason = status == Status::Connected ? "the relay went silent" : "timed out connecting to the relay";
+            }
         }
         const bool was_connected = status == Status::Connected;
         for (const auto& [who, yes] : known) events.push_back({PeerEvent::Kind::PeerDisconnected, who, {}});
@@ -154,6 +218,8 @@ struct Session final : WebSocketMultiplayerPeer::Impl {
         status = Status::Disconnected;
         id = 0;
         events.push_back({was_connected ? PeerEvent::Kind::ServerDisconnected : PeerEvent::Kind::ConnectionFailed, 0, {}});
+        lookup.reset();
+        id_timer.cancel();
         beast::error_code ignored;
         beast::get_lowest_layer(ws).socket().close(ignored);
     }
@@ -174,7 +240,8 @@ struct Session final : WebSocketMultiplayerPeer::Impl {
         if (closed) return;
         closed = true;
         beast::error_code ignored;
-        resolver.cancel();
+        lookup.reset();  // never waits for the lookup's thread
+        id_timer.cancel();
         beast::get_lowest_layer(ws).socket().close(ignored);
         ioc.restart();
         ioc.poll();  // let aborted handlers run (they see `closed`)
@@ -219,6 +286,16 @@ std::unique_ptr<WebSocketMultiplayerPeer> WebSocketMultiplayerPeer::create_clien
                                                                                   std::uint32_t p_timeout_ms,
                                                                                   std::string* p_error,
                                                                                   const std::string& p_ca_file) {
+    Settings settings;
+    settings.connect_timeout_ms = p_timeout_ms;
+    settings.ca_file = p_ca_file;
+    return create_client(p_url, settings, p_error);
+}
+
+std::unique_ptr<WebSocketMultiplayerPeer> WebSocketMultiplayerPeer::create_client(const std::string& p_url,
+                                                                                  const Settings& p_settings,
+                                                                                  std::string* p_error) {
+    const std::string& p_ca_file = p_settings.ca_file;
     auto error = [&](std::string why) -> std::unique_ptr<WebSocketMultiplayerPeer> {
         if (p_error) *p_error = std::move(why);
         return nullptr;
@@ -241,7 +318,8 @@ std::unique_ptr<WebSocketMultiplayerPeer> WebSocketMultiplayerPeer::create_clien
     if (colon != std::string::npos) {
         host = authority.substr(0, colon);
         port = authority.substr(colon + 1);
-        if (port.empty() || port.size() > 5 || port.find_first_not_of("0123456789") != std::string::npos) {
+        if (port.empty() || port.size() > 5 || port.find_first_not_of("0123456789") != std::string::npos ||
+            std::stoi(port) > 65535) {
             return error("bad port in " + p_url);
         }
     }
@@ -266,7 +344,8 @@ std::unique_ptr<WebSocketMultiplayerPeer> WebSocketMultiplayerPeer::create_clien
     impl->host = host;
     impl->port = port;
     impl->path = path;
-    impl->timeout = std::chrono::milliseconds(p_timeout_ms);
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']') impl->host = host.substr(1, host.size() - 2);
+    impl->settings = p_settings;
     impl->start();
     peer->impl_ = std::move(impl);
     return peer;
@@ -275,6 +354,7 @@ std::unique_ptr<WebSocketMultiplayerPeer> WebSocketMultiplayerPeer::create_clien
 void WebSocketMultiplayerPeer::poll(std::vector<PeerEvent>& r_events) {
     Impl& impl = *impl_;
     if (!impl.closed) {
+        impl.check_lookup();
         impl.ioc.restart();
         impl.ioc.poll();
     }
@@ -283,10 +363,12 @@ void WebSocketMultiplayerPeer::poll(std::vector<PeerEvent>& r_events) {
 }
 
 bool WebSocketMultiplayerPeer::send(int p_target, std::string_view p_data, bool p_reliable) {
-    (void)p_reliable;  // a stream delivers everything in order
     Impl& impl = *impl_;
     if (impl.status != Status::Connected || p_target < 0 || p_target == impl.id) return false;
     if (p_data.size() > VariantCodec::MAX_MESSAGE) return false;
+    // A stream delivers everything in order; an unreliable message behind a stalled write
+    // would only arrive stale, so it is lost here instead of queued.
+    if (!p_reliable && (impl.writing || !impl.outbox.empty())) return true;
     std::string frame(1, static_cast<char>(FRAME_DATA));
     put_u32(frame, static_cast<std::uint32_t>(p_target));
     put_u32(frame, 0);
@@ -311,5 +393,6 @@ std::vector<int> WebSocketMultiplayerPeer::peers() const {
 
 int WebSocketMultiplayerPeer::close_code() const { return impl_->close_code; }
 const std::string& WebSocketMultiplayerPeer::close_reason() const { return impl_->close_reason; }
+size_t WebSocketMultiplayerPeer::queued_messages() const { return impl_->outbox.size(); }
 
 }  // namespace engine

@@ -12,9 +12,12 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <set>
+#include <stdexcept>
 #include <unordered_map>
 
 // The one place tinygltf's implementation is compiled. Pictures are decoded by our Image, so
@@ -30,6 +33,55 @@ namespace engine {
 namespace {
 
 constexpr const char* TAG = "Modelos";
+constexpr int MAX_NODE_DEPTH = 256;  // far beyond any rig; keeps every walk of the tree shallow
+
+// What a damaged file throws inside load(), which turns it into one warning line.
+struct BadModel : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+bool valid_index(int index, size_t size) { return index >= 0 && static_cast<size_t>(index) < size; }
+
+// The bytes of an accessor's elements, every size and offset checked without overflow.
+struct AccessorBytes {
+    const unsigned char* first = nullptr;
+    size_t stride = 0;
+    size_t count = 0;
+    int components = 0;
+    int component_size = 0;
+};
+
+AccessorBytes accessor_bytes(const tinygltf::Model& m, int accessor, const char* what) {
+    const auto bad = [&](const std::string& why) {
+        return BadModel(std::string(what) + " accessor " + std::to_string(accessor) + ": " + why);
+    };
+    if (!valid_index(accessor, m.accessors.size())) throw bad("no such accessor");
+    const tinygltf::Accessor& a = m.accessors[accessor];
+    AccessorBytes r;
+    r.components = tinygltf::GetNumComponentsInType(a.type);
+    r.component_size = tinygltf::GetComponentSizeInBytes(a.componentType);
+    if (r.components <= 0 || r.component_size <= 0) throw bad("unknown element type");
+    if (!valid_index(a.bufferView, m.bufferViews.size())) throw bad("no such buffer view");
+    const tinygltf::BufferView& view = m.bufferViews[a.bufferView];
+    if (!valid_index(view.buffer, m.buffers.size())) throw bad("no such buffer");
+    const auto& data = m.buffers[view.buffer].data;
+    if (view.byteOffset > data.size() || view.byteLength > data.size() - view.byteOffset) {
+        throw bad("buffer view past its buffer");
+    }
+    const size_t element = static_cast<size_t>(r.components) * static_cast<size_t>(r.component_size);
+    r.stride = view.byteStride != 0 ? view.byteStride : element;
+    if (r.stride < element) throw bad("stride shorter than an element");
+    r.count = a.count;
+    if (r.count > 0) {
+        // offset + stride * (count - 1) + element <= length, in a form that cannot overflow
+        if (a.byteOffset > view.byteLength || view.byteLength - a.byteOffset < element ||
+            (r.count - 1) > (view.byteLength - a.byteOffset - element) / r.stride) {
+            throw bad("count of " + std::to_string(a.count) + " past its buffer view");
+        }
+    }
+    r.first = data.data() + view.byteOffset + a.byteOffset;
+    return r;
+}
 
 // Keeps the encoded bytes; our Image decodes them afterwards.
 bool keep_image_bytes(tinygltf::Image* image, const int, std::string*, std::string*, int, int,
@@ -40,33 +92,20 @@ bool keep_image_bytes(tinygltf::Image* image, const int, std::string*, std::stri
 }
 
 // Reads an accessor as floats, `comps` per element (normalised integers scaled to [0, 1]).
-bool read_floats(const tinygltf::Model& m, int accessor, int comps, std::vector<float>& out) {
-    if (accessor < 0 || accessor >= static_cast<int>(m.accessors.size())) {
+// False when the file has no such attribute (index -1); a broken accessor throws.
+bool read_floats(const tinygltf::Model& m, int accessor, int comps, std::vector<float>& out,
+                 const char* what = "an") {
+    if (accessor < 0) {
         return false;
     }
+    const AccessorBytes b = accessor_bytes(m, accessor, what);
     const tinygltf::Accessor& a = m.accessors[accessor];
-    const int have = tinygltf::GetNumComponentsInType(a.type);
-    if (have <= 0 || a.bufferView < 0 || a.bufferView >= static_cast<int>(m.bufferViews.size())) {
-        return false;
-    }
-    const tinygltf::BufferView& view = m.bufferViews[a.bufferView];
-    if (view.buffer < 0 || view.buffer >= static_cast<int>(m.buffers.size())) {
-        return false;
-    }
-    const auto& data = m.buffers[view.buffer].data;
-    const int csize = tinygltf::GetComponentSizeInBytes(a.componentType);
-    if (csize <= 0) {
-        return false;
-    }
-    const size_t stride = view.byteStride ? view.byteStride : static_cast<size_t>(csize * have);
-    const size_t base = view.byteOffset + a.byteOffset;
-    if (a.count > 0 && base + stride * (a.count - 1) + csize * have > data.size()) {
-        return false;  // a corrupt file must not read past its buffer
-    }
-    out.assign(a.count * comps, 0.0f);
-    for (size_t i = 0; i < a.count; ++i) {
-        const unsigned char* p = data.data() + base + stride * i;
-        for (int c = 0; c < std::min(comps, have); ++c) {
+    const int csize = b.component_size;
+    // The count is bounded by the buffer's size, so this cannot overflow.
+    out.assign(b.count * comps, 0.0f);
+    for (size_t i = 0; i < b.count; ++i) {
+        const unsigned char* p = b.first + b.stride * i;
+        for (int c = 0; c < std::min(comps, b.components); ++c) {
             const unsigned char* q = p + c * csize;
             float v = 0.0f;
             switch (a.componentType) {
@@ -100,12 +139,36 @@ bool read_floats(const tinygltf::Model& m, int accessor, int comps, std::vector<
                     break;
                 }
                 default:
-                    return false;
+                    throw BadModel(std::string(what) + " accessor of an unknown component type");
             }
             out[i * comps + c] = v;
         }
     }
     return true;
+}
+
+// Vertex indices, read as the unsigned integers they must be (a float would lose precision
+// above 2^24 and cast out of range).
+std::vector<uint32_t> read_indices(const tinygltf::Model& m, int accessor) {
+    const AccessorBytes b = accessor_bytes(m, accessor, "index");
+    if (b.components != 1) throw BadModel("index accessor that is not scalar");
+    const int type = m.accessors[accessor].componentType;
+    std::vector<uint32_t> out(b.count);
+    for (size_t i = 0; i < b.count; ++i) {
+        const unsigned char* q = b.first + b.stride * i;
+        switch (type) {
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: out[i] = *q; break;
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
+                uint16_t v;
+                std::memcpy(&v, q, 2);
+                out[i] = v;
+                break;
+            }
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: std::memcpy(&out[i], q, 4); break;
+            default: throw BadModel("index accessor of a component type other than unsigned");
+        }
+    }
+    return out;
 }
 
 Transform3D node_local(const tinygltf::Node& n) {
@@ -141,6 +204,17 @@ Color linear_color(const std::vector<double>& v) {
 }  // namespace
 
 std::shared_ptr<GltfScene> GltfScene::load(const std::string& file) {
+    try {
+        return load_checked(file);
+    } catch (const BadModel& e) {
+        log_warn(TAG, "cannot load model " + file + ": " + e.what());
+    } catch (const std::exception& e) {  // the JSON reader or an allocation
+        log_warn(TAG, "cannot load model " + file + ": " + e.what());
+    }
+    return nullptr;
+}
+
+std::shared_ptr<GltfScene> GltfScene::load_checked(const std::string& file) {
     tinygltf::TinyGLTF reader;
     reader.SetImageLoader(keep_image_bytes, nullptr);
     tinygltf::Model m;
@@ -252,9 +326,8 @@ std::shared_ptr<GltfScene> GltfScene::load(const std::string& file) {
             };
             SurfaceArrays s;
             std::vector<float> f;
-            if (!read_floats(m, attr("POSITION"), 3, f)) {
-                log_warn(TAG, "mesh without positions in " + file + ": " + gmesh.name);
-                continue;
+            if (!read_floats(m, attr("POSITION"), 3, f, "position")) {
+                throw BadModel("mesh without positions: " + gmesh.name);
             }
             const size_t n = f.size() / 3;
             for (size_t i = 0; i < n; ++i) {
@@ -262,7 +335,7 @@ std::shared_ptr<GltfScene> GltfScene::load(const std::string& file) {
             }
             auto fill = [&](const char* name, int comps, auto&& add) {
                 std::vector<float> v;
-                if (read_floats(m, attr(name), comps, v) && v.size() / comps == n) {
+                if (read_floats(m, attr(name), comps, v, name) && v.size() / comps == n) {
                     for (size_t i = 0; i < n; ++i) {
                         add(&v[i * comps]);
                     }
@@ -276,7 +349,9 @@ std::shared_ptr<GltfScene> GltfScene::load(const std::string& file) {
             {
                 const int ca = attr("COLOR_0");
                 const int cc =
-                    ca >= 0 && tinygltf::GetNumComponentsInType(m.accessors[ca].type) == 3 ? 3 : 4;
+                    valid_index(ca, m.accessors.size()) && tinygltf::GetNumComponentsInType(m.accessors[ca].type) == 3
+                        ? 3
+                        : 4;
                 fill("COLOR_0", cc, [&](const float* p) {
                     Color c(p[0], p[1], p[2], cc == 4 ? p[3] : 1.0f);
                     const float a = c.a;
@@ -286,6 +361,9 @@ std::shared_ptr<GltfScene> GltfScene::load(const std::string& file) {
                 });
             }
             fill("JOINTS_0", 4, [&](const float* p) {
+                for (int k = 0; k < 4; ++k) {
+                    if (!(p[k] >= 0.0f && p[k] <= 65535.0f)) throw BadModel("joint index out of range");
+                }
                 s.bones.push_back({int(p[0]), int(p[1]), int(p[2]), int(p[3])});
             });
             fill("WEIGHTS_0", 4,
@@ -296,23 +374,14 @@ std::shared_ptr<GltfScene> GltfScene::load(const std::string& file) {
             }
             std::vector<uint32_t> idx;
             if (prim.indices >= 0) {
-                std::vector<float> iv;
-                if (!read_floats(m, prim.indices, 1, iv)) {
-                    log_warn(TAG, "bad indices in " + file + ": " + gmesh.name);
-                    continue;
-                }
-                idx.reserve(iv.size());
-                for (float v : iv) {
-                    idx.push_back(static_cast<uint32_t>(v));
-                }
+                idx = read_indices(m, prim.indices);
             } else {
                 for (size_t i = 0; i < n; ++i) {
                     idx.push_back(static_cast<uint32_t>(i));
                 }
             }
             if (std::any_of(idx.begin(), idx.end(), [n](uint32_t i) { return i >= n; })) {
-                log_warn(TAG, "index out of range in " + file + ": " + gmesh.name);
-                continue;
+                throw BadModel("vertex index out of range in " + gmesh.name);
             }
             // glTF fronts are counter-clockwise: unroll strips, then swap two corners.
             SurfaceArrays tmp;
@@ -330,7 +399,8 @@ std::shared_ptr<GltfScene> GltfScene::load(const std::string& file) {
             }
             s.indices = std::move(idx);
             std::shared_ptr<Material> mat;
-            if (prim.material >= 0 && prim.material < static_cast<int>(scene->materials.size())) {
+            if (prim.material >= 0) {
+                if (!valid_index(prim.material, scene->materials.size())) throw BadModel("no such material");
                 mat = scene->materials[prim.material];
             }
             mesh->add_surface(std::move(s), mat, gmesh.name);
@@ -340,6 +410,7 @@ std::shared_ptr<GltfScene> GltfScene::load(const std::string& file) {
 
     // Nodes, with names made unique over the file so animation paths stay unambiguous.
     std::set<std::string> used{"Skeleton3D", "AnimationPlayer"};
+    std::unordered_map<std::string, int> next_suffix;
     scene->nodes.resize(m.nodes.size());
     for (size_t i = 0; i < m.nodes.size(); ++i) {
         const tinygltf::Node& gn = m.nodes[i];
@@ -348,25 +419,31 @@ std::shared_ptr<GltfScene> GltfScene::load(const std::string& file) {
         std::replace(name.begin(), name.end(), '/', '_');
         std::replace(name.begin(), name.end(), ':', '_');
         if (used.count(name)) {
-            int k = 2;
+            // Each name remembers the next suffix to try, so many equal names stay linear.
+            int& k = next_suffix.try_emplace(name, 2).first->second;
             while (used.count(name + std::to_string(k))) {
                 ++k;
             }
-            name += std::to_string(k);
+            name += std::to_string(k++);
         }
         used.insert(name);
         d.name = name;
         d.local = node_local(gn);
-        d.mesh = gn.mesh >= 0 && gn.mesh < static_cast<int>(scene->meshes.size()) ? gn.mesh : -1;
-        d.skin = gn.skin >= 0 && gn.skin < static_cast<int>(m.skins.size()) ? gn.skin : -1;
+        if ((gn.mesh >= 0 && !valid_index(gn.mesh, scene->meshes.size())) ||
+            (gn.skin >= 0 && !valid_index(gn.skin, m.skins.size()))) {
+            throw BadModel("node " + std::to_string(i) + " names a mesh or skin that is not there");
+        }
+        d.mesh = gn.mesh;
+        d.skin = gn.skin;
         if (gn.extras.IsObject() && gn.extras.Has("material_override") &&
             gn.extras.Get("material_override").IsString()) {
             d.material_override = gn.extras.Get("material_override").Get<std::string>();
         }
         for (int c : gn.children) {
-            if (c >= 0 && c < static_cast<int>(m.nodes.size()) && c != static_cast<int>(i)) {
-                d.children.push_back(c);
+            if (!valid_index(c, m.nodes.size()) || c == static_cast<int>(i)) {
+                throw BadModel("node " + std::to_string(i) + " has a bad child " + std::to_string(c));
             }
+            d.children.push_back(c);
         }
     }
     for (size_t i = 0; i < scene->nodes.size(); ++i) {
@@ -383,6 +460,16 @@ std::shared_ptr<GltfScene> GltfScene::load(const std::string& file) {
             std::remove_if(ch.begin(), ch.end(),
                            [&](int c) { return scene->nodes[c].parent != static_cast<int>(i); }),
             ch.end());
+    }
+    // A parent chain that loops, or one deeper than any model needs, makes the file unusable:
+    // every walk below follows these chains.
+    for (size_t i = 0; i < scene->nodes.size(); ++i) {
+        int depth = 0;
+        for (int p = scene->nodes[i].parent; p >= 0; p = scene->nodes[p].parent) {
+            if (++depth > MAX_NODE_DEPTH) {
+                throw BadModel("node tree deeper than " + std::to_string(MAX_NODE_DEPTH) + " levels or looping");
+            }
+        }
     }
     const int scene_index =
         m.defaultScene >= 0 && m.defaultScene < static_cast<int>(m.scenes.size())
@@ -459,8 +546,8 @@ std::shared_ptr<GltfScene> GltfScene::load(const std::string& file) {
         auto skin = std::make_shared<Skin>();
         skin->set_resource_name(sk.name);
         std::vector<float> ibm;
-        const bool has_ibm =
-            read_floats(m, sk.inverseBindMatrices, 16, ibm) && ibm.size() / 16 == sk.joints.size();
+        const bool has_ibm = read_floats(m, sk.inverseBindMatrices, 16, ibm, "inverse bind matrix") &&
+                             ibm.size() / 16 == sk.joints.size();
         for (size_t j = 0; j < sk.joints.size(); ++j) {
             const int node = sk.joints[j];
             const bool ok = node >= 0 && node < static_cast<int>(scene->nodes.size()) &&
@@ -477,28 +564,37 @@ std::shared_ptr<GltfScene> GltfScene::load(const std::string& file) {
         scene->skins.push_back(skin);
     }
 
-    // Where each node lands in an instance, for the animation tracks.
-    std::function<std::string(int)> engine_path = [&](int ni) -> std::string {
-        const NodeDesc& d = scene->nodes[ni];
-        const std::string skel_path =
-            scene->skeleton_parent_node < 0
-                ? "Skeleton3D"
-                : engine_path(scene->skeleton_parent_node) + "/Skeleton3D";
-        if (d.bone >= 0) {
-            return skel_path + ":" + d.name;
-        }
-        if (d.skin >= 0 && d.mesh >= 0) {
-            return skel_path + "/" + d.name;
-        }
-        if (d.parent < 0) {
-            return d.name;
-        }
-        const NodeDesc& p = scene->nodes[d.parent];
-        if (p.bone >= 0) {
-            return skel_path + "/BoneAttachment_" + p.name + "/" + d.name;
-        }
-        return engine_path(d.parent) + "/" + d.name;
+    // Where each node lands in an instance, for the animation tracks. The skeleton hangs
+    // under a chain of plain nodes, so its path comes first from that chain alone; then one
+    // pass in tree order fills every node's path from its parent's.
+    auto under_skeleton = [&](const NodeDesc& d) {
+        return d.bone >= 0 || (d.skin >= 0 && d.mesh >= 0) || (d.parent >= 0 && scene->nodes[d.parent].bone >= 0);
     };
+    std::string skel_path = "Skeleton3D";
+    for (int p = scene->skeleton_parent_node; p >= 0; p = scene->nodes[p].parent) {
+        if (under_skeleton(scene->nodes[p])) {
+            throw BadModel("a skeleton placed under one of its own joints or meshes");
+        }
+        skel_path = scene->nodes[p].name + "/" + skel_path;
+    }
+    std::vector<std::string> paths(scene->nodes.size());
+    for (std::vector<int> order(scene->roots.begin(), scene->roots.end()); !order.empty();) {
+        const int ni = order.back();
+        order.pop_back();
+        const NodeDesc& d = scene->nodes[ni];
+        if (d.bone >= 0) {
+            paths[ni] = skel_path + ":" + d.name;
+        } else if (d.skin >= 0 && d.mesh >= 0) {
+            paths[ni] = skel_path + "/" + d.name;
+        } else if (d.parent < 0) {
+            paths[ni] = d.name;
+        } else if (scene->nodes[d.parent].bone >= 0) {
+            paths[ni] = skel_path + "/BoneAttachment_" + scene->nodes[d.parent].name + "/" + d.name;
+        } else {
+            paths[ni] = paths[d.parent] + "/" + d.name;
+        }
+        order.insert(order.end(), d.children.begin(), d.children.end());
+    }
     for (const tinygltf::Animation& ga : m.animations) {
         auto anim = std::make_shared<Animation>();
         const std::string name =
@@ -523,8 +619,8 @@ std::shared_ptr<GltfScene> GltfScene::load(const std::string& file) {
             }
             const tinygltf::AnimationSampler& smp = ga.samplers[ch.sampler];
             std::vector<float> times, values;
-            if (!read_floats(m, smp.input, 1, times) ||
-                !read_floats(m, smp.output, comps, values)) {
+            if (!read_floats(m, smp.input, 1, times, "key time") ||
+                !read_floats(m, smp.output, comps, values, "key value")) {
                 continue;
             }
             const bool cubic = smp.interpolation == "CUBICSPLINE";
@@ -541,7 +637,10 @@ std::shared_ptr<GltfScene> GltfScene::load(const std::string& file) {
                 tr.values.push_back(v);
                 anim->length = std::max(anim->length, times[k]);
             }
-            tr.path = engine_path(ch.target_node);
+            if (paths[ch.target_node].empty()) {
+                continue;  // a node outside the scene's tree
+            }
+            tr.path = paths[ch.target_node];
             anim->add_track(std::move(tr));
         }
         std::string lower = name;

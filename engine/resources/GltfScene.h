@@ -66,6 +66,9 @@ public:
         std::shared_ptr<Animation> animation;  // track paths made relative to the root
     };
     std::vector<AnimationDesc> animations;
+
+private:
+    static std::shared_ptr<GltfScene> load_checked(const std::string& file);  // throws on a damaged file
 };
 
 }  // namespace engine

@@ -1,17 +1,19 @@
 #include "engine/resources/Image.h"
 
 #include "engine/core/Log.h"
+#include "engine/storage/Files.h"
+
+#include <png.h>
 
 #include <algorithm>
 #include <cmath>
+#include <csetjmp>
+#include <cstdio>
 #include <cstring>
 
-// Private copies of the stb implementations so no other library can clash with them.
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
-#include <stb_image.h>
+#include <jpeglib.h>
+
+// Pictures are read by libpng and libjpeg-turbo; stb only writes PNG (our own pixels).
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
@@ -30,14 +32,121 @@ void append_bytes(void* context, void* data, int size) {
     out->insert(out->end(), bytes, bytes + size);
 }
 
-std::shared_ptr<Image> from_stb(unsigned char* pixels, int w, int h, int channels) {
-    const ImageFormat format = channels == 4   ? ImageFormat::RGBA8
-                               : channels == 3 ? ImageFormat::RGB8
-                                               : ImageFormat::L8;
-    auto image = std::make_shared<Image>(w, h, format);
-    std::memcpy(image->data_mut().data(), pixels, image->data().size());
-    stbi_image_free(pixels);
+constexpr int MAX_SIDE = 16384;  // pixels; beyond any picture the game ships
+
+bool sane_size(long w, long h) { return w > 0 && h > 0 && w <= MAX_SIDE && h <= MAX_SIDE; }
+
+// PNG through libpng's simplified reader. Grey stays L8, colour RGB8, anything with alpha
+// (grey + alpha too) RGBA8.
+std::shared_ptr<Image> decode_png(const uint8_t* data, size_t size, std::string& r_error) {
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_memory(&png, data, size) == 0) {
+        r_error = png.message;
+        return nullptr;
+    }
+    if (!sane_size(png.width, png.height)) {
+        png_image_free(&png);
+        r_error = "picture of " + std::to_string(png.width) + " x " + std::to_string(png.height) + " pixels";
+        return nullptr;
+    }
+    const png_uint_32 natural = png.format;  // what the file holds
+    ImageFormat format = ImageFormat::L8;
+    png.format = PNG_FORMAT_GRAY;
+    if ((natural & PNG_FORMAT_FLAG_ALPHA) != 0) {
+        format = ImageFormat::RGBA8;
+        png.format = PNG_FORMAT_RGBA;
+    } else if ((natural & PNG_FORMAT_FLAG_COLOR) != 0) {
+        format = ImageFormat::RGB8;
+        png.format = PNG_FORMAT_RGB;
+    }
+    auto image = std::make_shared<Image>(static_cast<int>(png.width), static_cast<int>(png.height), format);
+    if (png_image_finish_read(&png, nullptr, image->data_mut().data(), 0, nullptr) == 0) {
+        r_error = png.message;
+        png_image_free(&png);
+        return nullptr;
+    }
     return image;
+}
+
+// libjpeg reports errors through a callback that must not return: it jumps back here.
+struct JpegError {
+    jpeg_error_mgr manager;
+    std::jmp_buf back;
+    char message[JMSG_LENGTH_MAX];
+};
+
+void jpeg_fail(j_common_ptr info) {
+    auto* error = reinterpret_cast<JpegError*>(info->err);
+    info->err->format_message(info, error->message);
+    std::longjmp(error->back, 1);
+}
+
+void jpeg_quiet(j_common_ptr, int) {}  // warnings about damaged but readable data
+
+// Only plain C data lives across the jump; the picture is made before decoding starts.
+bool decode_jpeg_into(jpeg_decompress_struct& info, JpegError& error, const uint8_t* data, size_t size,
+                      Image* (*make)(void*, int, int, bool), void* context) {
+    if (setjmp(error.back) != 0) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
+    jpeg_read_header(&info, TRUE);
+    const bool grey = info.num_components == 1;
+    info.out_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
+    if (!sane_size(info.image_width, info.image_height)) {
+        std::snprintf(error.message, sizeof error.message, "picture of %u x %u pixels", info.image_width,
+                      info.image_height);
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_start_decompress(&info);
+    Image* image = make(context, static_cast<int>(info.output_width), static_cast<int>(info.output_height), grey);
+    if (image == nullptr || static_cast<int>(info.output_components) != (grey ? 1 : 3)) {
+        std::snprintf(error.message, sizeof error.message, "unexpected colour layout");
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    const size_t row = static_cast<size_t>(info.output_width) * info.output_components;
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW at = image->data_mut().data() + row * info.output_scanline;
+        jpeg_read_scanlines(&info, &at, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return true;
+}
+
+std::shared_ptr<Image> decode_jpeg(const uint8_t* data, size_t size, std::string& r_error) {
+    jpeg_decompress_struct info{};
+    JpegError error{};
+    info.err = jpeg_std_error(&error.manager);
+    error.manager.error_exit = jpeg_fail;
+    error.manager.emit_message = jpeg_quiet;
+    std::shared_ptr<Image> image;
+    auto make = [](void* context, int w, int h, bool grey) -> Image* {
+        auto& out = *static_cast<std::shared_ptr<Image>*>(context);
+        out = std::make_shared<Image>(w, h, grey ? ImageFormat::L8 : ImageFormat::RGB8);
+        return out.get();
+    };
+    if (!decode_jpeg_into(info, error, data, size, make, &image)) {
+        r_error = error.message;
+        return nullptr;
+    }
+    return image;
+}
+
+std::shared_ptr<Image> decode(const uint8_t* data, size_t size, std::string& r_error) {
+    if (data != nullptr && size >= 8 && std::memcmp(data, "\x89PNG\r\n\x1a\n", 8) == 0) {
+        return decode_png(data, size, r_error);
+    }
+    if (data != nullptr && size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF) {
+        return decode_jpeg(data, size, r_error);
+    }
+    r_error = "neither PNG nor JPEG";
+    return nullptr;
 }
 
 }  // namespace
@@ -76,39 +185,26 @@ std::shared_ptr<Image> Image::create(int width, int height, ImageFormat format) 
 }
 
 std::shared_ptr<Image> Image::load(const std::string& path) {
-    int w = 0, h = 0, n = 0;
-    // Keep L8 and RGB8 as they are; grey+alpha becomes RGBA.
-    if (stbi_info(path.c_str(), &w, &h, &n) == 0) {
-        log_warn("Image", "cannot read picture " + path + ": " +
-                              (stbi_failure_reason() ? stbi_failure_reason() : "unknown"));
+    const std::optional<std::string> bytes = read_file(path);
+    if (!bytes) {
+        log_warn("Image", "cannot read picture " + path);
         return nullptr;
     }
-    const int want = n == 2 ? 4 : n;
-    unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &n, want);
-    if (pixels == nullptr) {
-        log_warn("Image", "cannot decode picture " + path);
-        return nullptr;
+    auto image = load_from_memory(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size(), path);
+    if (image) {
+        image->set_resource_path(path);
     }
-    auto image = from_stb(pixels, w, h, want);
-    image->set_resource_path(path);
     return image;
 }
 
 std::shared_ptr<Image> Image::load_from_memory(const uint8_t* data, size_t size,
                                                const std::string& label) {
-    int w = 0, h = 0, n = 0;
-    const int len = static_cast<int>(std::min<size_t>(size, INT32_MAX));
-    if (data == nullptr || stbi_info_from_memory(data, len, &w, &h, &n) == 0) {
-        log_warn("Image", "cannot read picture " + label);
-        return nullptr;
+    std::string error;
+    std::shared_ptr<Image> image = decode(data, size, error);
+    if (!image) {
+        log_warn("Image", "cannot decode picture " + label + ": " + error);
     }
-    const int want = n == 2 ? 4 : n;
-    unsigned char* pixels = stbi_load_from_memory(data, len, &w, &h, &n, want);
-    if (pixels == nullptr) {
-        log_warn("Image", "cannot decode picture " + label);
-        return nullptr;
-    }
-    return from_stb(pixels, w, h, want);
+    return image;
 }
 
 std::shared_ptr<Image> Image::stand_in() {

@@ -54,11 +54,12 @@ bool ResourceLoader::load_aliases(const std::string& json_file) {
     return true;
 }
 
-void ResourceLoader::add_importer(const std::string& ext, Importer importer) {
+void ResourceLoader::add_importer(const std::string& ext, Importer importer, bool p_tells_why) {
     if (std::find(extensions_.begin(), extensions_.end(), ext) == extensions_.end()) {
         extensions_.push_back(ext);
     }
     importers_[ext] = std::move(importer);
+    importer_tells_why_[ext] = p_tells_why;
 }
 
 void ResourceLoader::add_instancer(const std::string& ext, Instancer instancer) {
@@ -148,7 +149,9 @@ std::shared_ptr<Resource> ResourceLoader::load(const std::string& path) {
     }
     std::shared_ptr<Resource> res = importer->second(file);
     if (!res) {
-        log_warn("Recursos", "cannot import " + file);
+        if (!importer_tells_why_[importer->first]) {
+            log_warn("Recursos", "cannot import " + file);
+        }
         return nullptr;
     }
     if (res->resource_path().empty()) {
@@ -169,7 +172,18 @@ std::unique_ptr<Node> ResourceLoader::instance(const std::string& path) {
         log_warn("Recursos", "not a scene: " + file);
         return nullptr;
     }
+    if (std::find(instancing_.begin(), instancing_.end(), file) != instancing_.end()) {
+        log_warn("Recursos", file + " instances itself through " + instancing_.back() + "; left out");
+        return nullptr;
+    }
+    if (instancing_.size() >= MAX_INSTANCE_NESTING) {
+        log_warn("Recursos", file + " is nested more than " + std::to_string(MAX_INSTANCE_NESTING) +
+                                 " instances deep; left out");
+        return nullptr;
+    }
+    instancing_.push_back(file);
     std::unique_ptr<Node> root = it->second(*this, file, canonical(path));
+    instancing_.pop_back();
     if (root) {
         root->set_scene_file_path(canonical(path));
     }

@@ -30,7 +30,9 @@ public:
     void add_alias(const std::string& from, const std::string& to);
     bool load_aliases(const std::string& json_file);  // {"from": "to", ...}
 
-    void add_importer(const std::string& extension, Importer importer);  // ".png"
+    // ".png". An importer that names its own failures in a log line (p_tells_why) is not
+    // followed by the loader's line, so a bad file gives one line.
+    void add_importer(const std::string& extension, Importer importer, bool p_tells_why = false);
     void add_instancer(const std::string& extension, Instancer instancer);
 
     // The file a game path stands for, or "" when there is none.
@@ -46,8 +48,11 @@ public:
     std::shared_ptr<T> load_as(const std::string& path) {
         return std::dynamic_pointer_cast<T>(load(path));
     }
-    // A fresh node subtree from a scene or model file; its root records `path`.
+    // A fresh node subtree from a scene or model file; its root records `path`. Null, with a
+    // line, for a scene that instances itself (directly or through others) or scenes nested
+    // more than MAX_INSTANCE_NESTING deep.
     std::unique_ptr<Node> instance(const std::string& path);
+    static constexpr size_t MAX_INSTANCE_NESTING = 16;
     void clear_cache() { cache_.clear(); }
 
 private:
@@ -57,6 +62,8 @@ private:
     std::unordered_map<std::string, std::string> aliases_;
     std::vector<std::string> extensions_;  // in registration order
     std::unordered_map<std::string, Importer> importers_;
+    std::unordered_map<std::string, bool> importer_tells_why_;
+    std::vector<std::string> instancing_;  // files being instanced now, outermost first
     std::unordered_map<std::string, Instancer> instancers_;
     std::unordered_map<std::string, std::shared_ptr<Resource>> cache_;
 };

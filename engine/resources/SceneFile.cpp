@@ -8,6 +8,10 @@
 #include "engine/scene3d/Node3D.h"
 #include "engine/storage/Files.h"
 
+#include <cmath>
+#include <limits>
+#include <optional>
+
 namespace engine {
 
 using nlohmann::json;
@@ -21,7 +25,7 @@ std::shared_ptr<JsonDocument> JsonDocument::load(const std::string& file) {
     auto doc = std::make_shared<JsonDocument>();
     try {
         doc->json = json::parse(*text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // syntax, and numbers out of range ("1e400")
         log_warn("Escena", file + ": " + e.what());
         return nullptr;
     }
@@ -86,19 +90,43 @@ json variant_to_json(const Variant& v) {
     }
 }
 
+bool json_to_float(const json& p_value, float& r_out) {
+    if (!p_value.is_number()) {
+        return false;
+    }
+    const double d = p_value.get<double>();
+    if (!(std::abs(d) <= double(std::numeric_limits<float>::max()))) {
+        return false;
+    }
+    r_out = static_cast<float>(d);
+    return true;
+}
+
 namespace {
+
+constexpr int MAX_NODE_DEPTH = 128;  // nesting of "children" within one file
 
 bool read_vec3(const json& j, Vector3& out) {
     if (!j.is_array() || j.size() != 3) {
         return false;
     }
     for (int i = 0; i < 3; ++i) {
-        if (!j[i].is_number()) {
+        if (!json_to_float(j[i], out[i])) {
             return false;
         }
-        out[i] = j[i].get<float>();
     }
     return true;
+}
+
+// The text under `key`: "" when absent, nothing when present but not a string.
+std::optional<std::string> text_field(const json& spec, const char* key) {
+    if (!spec.contains(key)) {
+        return std::string();
+    }
+    if (!spec[key].is_string()) {
+        return std::nullopt;
+    }
+    return spec[key].get<std::string>();
 }
 
 struct Builder {
@@ -125,13 +153,21 @@ struct Builder {
         n3->set_transform({basis_scaled(basis_from_euler_deg(rot), scale), origin});
     }
 
-    std::unique_ptr<Node> build(const json& spec) {
+    std::unique_ptr<Node> build(const json& spec, int depth = 0) {
         if (!spec.is_object()) {
             log_warn("Escena", file + ": a node entry is not an object");
             return nullptr;
         }
-        std::string name = spec.value("name", std::string());
-        std::string type = spec.value("type", std::string());
+        const std::optional<std::string> given_name = text_field(spec, "name");
+        const std::optional<std::string> given_type = text_field(spec, "type");
+        std::string name = given_name.value_or(std::string());
+        if (!given_name) {
+            error("?", "\"name\" is not a text; the node keeps its class's name");
+        }
+        const std::string type = given_type.value_or(std::string());
+        if (!given_type) {
+            error(name, "\"type\" is not a text");
+        }
         std::unique_ptr<Node> node;
         if (spec.contains("instance") && spec["instance"].is_string()) {
             node = loader.instance(spec["instance"].get<std::string>());
@@ -166,9 +202,13 @@ struct Builder {
                 }
             }
         }
-        if (spec.contains("children")) {
+        if (spec.contains("children") && !spec["children"].is_array()) {
+            error(name, "\"children\" is not an array");
+        } else if (spec.contains("children") && depth >= MAX_NODE_DEPTH) {
+            error(name, "nested deeper than " + std::to_string(MAX_NODE_DEPTH) + " levels; its children are left out");
+        } else if (spec.contains("children")) {
             for (const auto& child_spec : spec["children"]) {
-                std::unique_ptr<Node> child = build(child_spec);
+                std::unique_ptr<Node> child = build(child_spec, depth + 1);
                 if (!child) {
                     continue;
                 }

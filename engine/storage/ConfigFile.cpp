@@ -1,14 +1,11 @@
 #include "engine/storage/ConfigFile.h"
 
-#include "engine/core/Log.h"
 #include "engine/storage/Files.h"
 
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
-#include <sys/stat.h>
 
 namespace engine {
 
@@ -114,21 +111,23 @@ bool config_value_from_text(const std::string& raw, Variant& out) {
     return false;
 }
 
-LoadResult ConfigFile::load(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
-        return errno == ENOENT ? LoadResult::Missing : LoadResult::Unreadable;
-    }
-    auto text = read_file(path);
-    if (!text || !S_ISREG(st.st_mode)) {
-        return LoadResult::Unreadable;
-    }
+LoadResult ConfigFile::load(PlayerFile& file) {
     clear();
-    if (!parse(*text)) {
-        log_warn("Ajustes", "malformed lines skipped in " + path);
+    std::string text;
+    const LoadResult r = file.read(text);
+    if (r != LoadResult::Ok) {
+        return r;
+    }
+    if (!parse(text)) {
+        file.mark_damaged("has lines that do not parse");
         return LoadResult::Corrupt;
     }
     return LoadResult::Ok;
+}
+
+LoadResult ConfigFile::load(const std::string& path) {
+    PlayerFile file(path);
+    return load(file);
 }
 
 bool ConfigFile::parse(const std::string& text) {
@@ -164,14 +163,14 @@ bool ConfigFile::parse(const std::string& text) {
 }
 
 std::string ConfigFile::to_text() const {
+    // Every section gets its header, the unnamed one too ("[]"): keys written without one
+    // would read back into the section before them.
     std::string out;
     for (const auto& [name, keys] : data_) {
-        if (!name.empty()) {
-            if (!out.empty()) {
-                out += "\n";
-            }
-            out += "[" + name + "]\n\n";
+        if (!out.empty()) {
+            out += "\n";
         }
+        out += "[" + name + "]\n\n";
         for (const auto& [k, v] : keys) {
             out += k.as_string() + "=" + config_value_to_text(v) + "\n";
         }
@@ -205,6 +204,20 @@ Variant ConfigFile::get_value(const std::string& s, const std::string& key,
                               const Variant& fallback) const {
     const Dictionary* d = section(s);
     return d != nullptr ? d->get(key, fallback) : fallback;
+}
+
+Variant ConfigFile::get_typed(const std::string& s, const std::string& key, const Variant& fallback,
+                              bool& wrong_type) const {
+    const Dictionary* d = section(s);
+    const Variant* v = d != nullptr ? d->find(key) : nullptr;
+    if (v == nullptr || fallback.type() == Variant::Type::Nil || v->type() == fallback.type()) {
+        return v != nullptr ? *v : fallback;
+    }
+    if (fallback.type() == Variant::Type::Real && v->type() == Variant::Type::Int) {
+        return Variant(v->as_real());
+    }
+    wrong_type = true;
+    return fallback;
 }
 
 void ConfigFile::set_value(const std::string& s, const std::string& key, Variant value) {

@@ -1,22 +1,24 @@
 // INI-style settings: [section] then key=value lines, values typed as int, real, bool or
-// quoted string. Values are parsed, never evaluated. Saving is atomic.
+// quoted string. Values are parsed, never evaluated. Saving is durable and atomic; a player's
+// file goes through its PlayerFile, which keeps a damaged file aside before replacing it.
 #pragma once
 
 #include "engine/core/Variant.h"
+#include "engine/storage/PlayerFile.h"
 
 #include <string>
 #include <vector>
 
 namespace engine {
 
-// Corrupt: the file was read but some lines did not parse; the good ones are loaded and the
-// caller decides (a corrupt file must never be overwritten silently).
-enum class LoadResult { Ok, Missing, Unreadable, Corrupt };
-
 class ConfigFile {
 public:
+    // Replaces the contents with the file's. Corrupt when some lines do not parse: the rest
+    // is loaded and `file` is marked damaged.
+    LoadResult load(PlayerFile& file);
     LoadResult load(const std::string& path);
     bool parse(const std::string& text);  // false on a malformed line (the rest still loads)
+    bool save(PlayerFile& file) const { return file.save(to_text()); }
     bool save(const std::string& path) const;
     std::string to_text() const;
 
@@ -24,6 +26,10 @@ public:
     bool has_section_key(const std::string& section, const std::string& key) const;
     Variant get_value(const std::string& section, const std::string& key,
                       const Variant& fallback = {}) const;
+    // The value when it has the type of `fallback` (an int also serves for a real, as a real);
+    // otherwise `fallback`, and `wrong_type` is set if the key holds a value of another type.
+    Variant get_typed(const std::string& section, const std::string& key, const Variant& fallback,
+                      bool& wrong_type) const;
     void set_value(const std::string& section, const std::string& key, Variant value);
     void erase_section(const std::string& section);
     std::vector<std::string> sections() const;

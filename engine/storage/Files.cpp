@@ -1,7 +1,9 @@
 #include "engine/storage/Files.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -24,32 +26,66 @@ std::optional<std::string> read_file(const std::string& path) {
     return out.str();
 }
 
-bool write_file_atomic(const std::string& path, const std::string& contents) {
-    fs::path target(path);
-    if (target.has_parent_path()) {
-        make_dirs(target.parent_path().string());
+std::string temporary_of(const std::string& path, pid_t pid) {
+    return path + ".tmp" + std::to_string(pid);
+}
+
+int sync_folder(const std::string& folder) {
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) {
+        return errno;
     }
-    std::string temp = path + ".tmp" + std::to_string(::getpid());
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            return false;
+    const int code = ::fsync(dir) == 0 || errno == EINVAL ? 0 : errno;
+    ::close(dir);
+    return code;
+}
+
+bool write_file_atomic(const std::string& path, const std::string& contents,
+                       std::error_code* error) {
+    auto fail = [error](int code) {
+        if (error != nullptr) {
+            *error = std::error_code(code, std::generic_category());
         }
-        out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::remove(temp.c_str());
-            return false;
-        }
-    }
-    std::error_code ec;
-    fs::rename(temp, target, ec);
-    if (ec) {
-        std::remove(temp.c_str());
         return false;
+    };
+    const fs::path target(path);
+    const std::string folder = target.has_parent_path() ? target.parent_path().string() : ".";
+    make_dirs(folder);
+    // One temporary per process and file: the main loop saves one file at a time, and a stale
+    // one left by an earlier failure of ours is ours to replace.
+    const std::string temp = temporary_of(path, ::getpid());
+    ::unlink(temp.c_str());
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd < 0) {
+        return fail(errno);
     }
-    return true;
+    int code = 0;
+    for (std::size_t done = 0; code == 0 && done < contents.size();) {
+        const ssize_t n = ::write(fd, contents.data() + done, contents.size() - done);
+        if (n > 0) {
+            done += static_cast<std::size_t>(n);
+        } else if (n < 0 && errno != EINTR) {
+            code = errno;
+        } else if (n == 0) {
+            code = EIO;
+        }
+    }
+    if (code == 0 && ::fsync(fd) != 0) {
+        code = errno;
+    }
+    if (::close(fd) != 0 && code == 0) {
+        code = errno;
+    }
+    if (code == 0 && ::rename(temp.c_str(), path.c_str()) != 0) {
+        code = errno;
+    }
+    if (code != 0) {
+        ::unlink(temp.c_str());
+        return fail(code);
+    }
+    // The rename is only on disk once the folder is.
+    code = sync_folder(folder);
+    return code == 0 || fail(code);
 }
 
 bool make_dirs(const std::string& path) {

@@ -139,11 +139,25 @@ bool Button::_shortcut_input(const InputEvent& e) {
     return true;
 }
 
+bool Button::_focus_action(FocusAction action) {
+    if (action != FocusAction::Accept) {
+        return false;
+    }
+    if (!disabled_) {
+        activate();
+    }
+    return true;
+}
+
 void Button::_draw(CanvasDrawList& list) {
     const Rect2 box(Vector2(0.0f), get_size());
     const StyleBoxFlat* style = current_style();
     if (style != nullptr) {
         style->draw(list, box);
+    }
+    if (has_focus()) {
+        draw_focus_ring(list, box, style != nullptr ? style->corner_radius : std::array<int, 4>{},
+                        focus_color);
     }
     if (text_.empty()) {
         return;

@@ -2,8 +2,9 @@
 // the release of the same pointer emits button_up wherever the pointer is then, followed by
 // pressed when it is still over the button and the button is enabled. Each button holds one
 // pointer at a time, so two fingers can hold two buttons. The shortcut key presses it without
-// any focus, never while it is hidden or disabled. Styles and text colours per state; a flat
-// button draws no style box.
+// any focus, never while it is hidden or disabled. With focus_mode focus::All it can hold the
+// keyboard and gamepad focus: the accept key presses it then, and a ring just outside its box
+// shows the focus. Styles and text colours per state; a flat button draws no style box.
 #pragma once
 
 #include "engine/ui/Control.h"
@@ -46,6 +47,8 @@ public:
     Vector2 get_minimum_size() const override;
     bool _gui_input(const InputEvent& event) override;
     bool _shortcut_input(const InputEvent& event) override;
+    bool _focus_action(FocusAction action) override;
+    bool can_take_focus() const override { return Control::can_take_focus() && !disabled_; }
 
     Signal<> pressed;
     Signal<> button_down;

@@ -33,6 +33,28 @@ Control::~Control() { ++g_generation; }
 
 void Control::queue_layout() { ++g_generation; }
 
+bool Control::has_focus() const {
+    const SceneTree* tree = tree_ptr();
+    const UiSystem* ui = tree != nullptr ? UiSystem::of(*tree) : nullptr;
+    return ui != nullptr && ui->focus_owner() == this;
+}
+
+void Control::grab_focus() {
+    if (SceneTree* tree = tree_ptr()) {
+        if (UiSystem* ui = UiSystem::of(*tree)) {
+            ui->grab_focus(*this);
+        }
+    }
+}
+
+void Control::release_focus() {
+    if (SceneTree* tree = tree_ptr()) {
+        if (UiSystem* ui = UiSystem::of(*tree)) {
+            ui->release_focus(*this);
+        }
+    }
+}
+
 void Control::set_font(std::shared_ptr<Font> f) {
     font = std::move(f);
     queue_layout();
@@ -385,6 +407,7 @@ void Control::bind_class(ClassInfo<Control>& c) {
     c.tunable("rotation", &Control::rotation_);
     c.tunable("mouse_filter", &Control::mouse_filter);
     c.tunable("focus_mode", &Control::focus_mode);
+    c.tunable("focus_color", &Control::focus_color);
     c.property("clip_contents", Variant::Type::Bool, [](const Control& ctl) { return Variant(ctl.clip_children); },
                [](Control& ctl, const Variant& v) { return variant_to(v, ctl.clip_children); });
     c.tunable("font_size", &Control::font_size, &Control::queue_layout);

@@ -20,6 +20,15 @@ enum class GrowDirection { Begin = 0, End = 1, Both = 2 };
 enum class HorizontalAlignment { Left = 0, Center = 1, Right = 2 };
 enum class VerticalAlignment { Top = 0, Center = 1, Bottom = 2 };
 
+// Keyboard and gamepad focus (see UiSystem): None never holds it; All takes it from the menu
+// that shows it (grab_focus) and from the arrows and the d-pad. A pointer never moves it.
+namespace focus {
+constexpr int None = 0, All = 2;
+}  // namespace focus
+
+// What a focused control is asked to do: the accept key (Enter, Space, gamepad A) or a move.
+enum class FocusAction { Accept, Up, Down, Left, Right };
+
 namespace size_flags {
 constexpr int Fill = 1, Expand = 2, ShrinkCenter = 4, ShrinkEnd = 8;
 constexpr int ExpandFill = Fill | Expand;
@@ -89,8 +98,12 @@ public:
 
     // ---- Input ----------------------------------------------------------------------------------
     MouseFilter mouse_filter = MouseFilter::Stop;
-    // Kept for scene files only: no control but a text field ever takes the keyboard.
-    int focus_mode = 0;
+    // focus::None (the default) or focus::All; any other value counts as All.
+    int focus_mode = focus::None;
+    Color focus_color{1, 1, 1, 0.95f};  // the ring a focused control draws around itself
+    bool has_focus() const;
+    void grab_focus();     // nothing when the control cannot hold the focus now
+    void release_focus();  // when it holds it
     bool clip_contents() const { return clip_children; }
     void set_clip_contents(bool clip) { clip_children = clip; }
     // Hit test in local pixels (inside the laid-out rectangle).
@@ -99,6 +112,10 @@ public:
     virtual bool _gui_input(const InputEvent& event) { return false; }
     // Key presses no control holds: button shortcuts; true when it used the key.
     virtual bool _shortcut_input(const InputEvent& event) { return false; }
+    // The focused control's turn at a focus action; false leaves a move to the UI system.
+    virtual bool _focus_action(FocusAction action) { return false; }
+    // False while the control would do nothing with the focus (a disabled button).
+    virtual bool can_take_focus() const { return focus_mode != focus::None; }
     virtual void _mouse_entered() {}
     virtual void _mouse_exited() {}
     bool is_hovered() const { return hovered_; }

@@ -95,6 +95,17 @@ bool HSlider::_gui_input(const InputEvent& e) {
     return false;
 }
 
+bool HSlider::_focus_action(FocusAction action) {
+    if (action != FocusAction::Left && action != FocusAction::Right) {
+        return false;
+    }
+    if (editable) {
+        const double paso = step_ > 0.0 ? step_ : (max_ - min_) / 20.0;
+        set_value(value_ + (action == FocusAction::Right ? paso : -paso));
+    }
+    return true;
+}
+
 void HSlider::_draw(CanvasDrawList& list) {
     const Vector2 size = get_size();
     const float th = style_slider ? style_slider->get_minimum_size().y : 4.0f;
@@ -114,6 +125,9 @@ void HSlider::_draw(CanvasDrawList& list) {
     if (grabber_radius > 0.0f && grabber_color.a > 0.0f) {
         list.add_circle({std::clamp(fx, grabber_radius, size.x - grabber_radius), size.y * 0.5f},
                         grabber_radius, editable ? grabber_color : Color(grabber_color.r, grabber_color.g, grabber_color.b, grabber_color.a * 0.5f));
+    }
+    if (has_focus()) {
+        draw_focus_ring(list, Rect2(Vector2(0.0f), size), {3, 3, 3, 3}, focus_color);
     }
 }
 

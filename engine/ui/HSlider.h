@@ -41,6 +41,9 @@ public:
 
     Vector2 get_minimum_size() const override;
     bool _gui_input(const InputEvent& event) override;
+    // Focused: Left and Right step the value (a twentieth of the range without a step).
+    bool _focus_action(FocusAction action) override;
+    bool can_take_focus() const override { return Control::can_take_focus() && editable; }
     static void bind_class(ClassInfo<HSlider>& c);
 
 protected:

@@ -168,4 +168,17 @@ void StyleBoxFlat::draw(CanvasDrawList& list, const Rect2& r) const {
     }
 }
 
+void draw_focus_ring(CanvasDrawList& list, const Rect2& box, const std::array<int, 4>& radius,
+                     Color color) {
+    constexpr int GAP = 7, WIDTH = 3;
+    StyleBoxFlat ring;
+    ring.draw_center = false;
+    ring.set_border_width_all(WIDTH);
+    ring.border_color = color;
+    for (std::size_t i = 0; i < 4; ++i) {
+        ring.corner_radius[i] = radius[i] + GAP;
+    }
+    ring.draw(list, Rect2(box.position - Vector2(float(GAP)), box.size + Vector2(2.0f * GAP)));
+}
+
 }  // namespace engine::ui

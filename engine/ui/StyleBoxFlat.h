@@ -50,6 +50,11 @@ public:
     std::shared_ptr<StyleBoxFlat> darkened(float amount) const;
 };
 
+// The keyboard focus ring of a control whose box is `box` (corner radii of its look): 3 px
+// wide, 4 to 7 px outside the box, so the control's own children never cover it.
+void draw_focus_ring(CanvasDrawList& list, const Rect2& box, const std::array<int, 4>& radius,
+                     Color color);
+
 // The outline of a rectangle with elliptical corners (radii per corner, x and y), clockwise on
 // screen from the top-left corner, `detail` + 1 points per corner (repeated for square ones),
 // so outlines of one rectangle's outside and inside pair up point by point.

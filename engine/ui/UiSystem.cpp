@@ -3,6 +3,7 @@
 #include "engine/app/WindowDriver.h"
 
 #include "engine/core/SceneTree.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasItem.h"
 #include "engine/ui/CanvasLayer.h"
 #include "engine/ui/CanvasMaterial.h"
@@ -93,6 +94,37 @@ bool shortcut(CanvasItem& item, const InputEvent& e) {
     return ctl != nullptr && ctl->can_process() && ctl->_shortcut_input(e);
 }
 
+// Focusable controls under `item`, visible ones only, in tree order.
+void gather_focusable(CanvasItem& item, std::vector<Control*>& out) {
+    if (!item.is_visible()) {
+        return;
+    }
+    if (auto* ctl = dynamic_cast<Control*>(&item); ctl != nullptr && ctl->focus_mode != focus::None) {
+        out.push_back(ctl);
+    }
+    std::vector<CanvasItem*> kids;
+    child_items(item, kids);
+    for (CanvasItem* k : kids) {
+        gather_focusable(*k, out);
+    }
+}
+
+Vector2 direction_of(FocusAction move) {
+    switch (move) {
+        case FocusAction::Up: return {0.0f, -1.0f};
+        case FocusAction::Down: return {0.0f, 1.0f};
+        case FocusAction::Left: return {-1.0f, 0.0f};
+        case FocusAction::Right: return {1.0f, 0.0f};
+        case FocusAction::Accept: break;
+    }
+    return {0.0f, 0.0f};
+}
+
+// Gap between the spans [a0, a1] and [b0, b1]; 0 when they overlap.
+float span_gap(float a0, float a1, float b0, float b1) {
+    return std::max(0.0f, std::max(b0 - a1, a0 - b1));
+}
+
 Rect2 bounds(const Transform2D& xf, const Rect2& r) {
     const Vector2 pts[4] = {xf.xform(r.position), xf.xform({r.end().x, r.position.y}),
                             xf.xform(r.end()), xf.xform({r.position.x, r.end().y})};
@@ -105,6 +137,69 @@ Rect2 bounds(const Transform2D& xf, const Rect2& r) {
 }
 
 }  // namespace
+
+std::optional<FocusAction> focus_action_of(const InputEvent& e) {
+    if (e.type == InputEvent::Type::Key && e.pressed) {
+        switch (e.key) {
+            case key::Enter:
+            case key::KpEnter:
+            case key::Space:
+                return e.echo ? std::nullopt : std::optional(FocusAction::Accept);
+            case key::Up: return FocusAction::Up;
+            case key::Down: return FocusAction::Down;
+            case key::Left: return FocusAction::Left;
+            case key::Right: return FocusAction::Right;
+            default: return std::nullopt;
+        }
+    }
+    if (e.type == InputEvent::Type::JoyButton && e.pressed) {
+        switch (e.button) {
+            case joy::A: return FocusAction::Accept;
+            case joy::DpadUp: return FocusAction::Up;
+            case joy::DpadDown: return FocusAction::Down;
+            case joy::DpadLeft: return FocusAction::Left;
+            case joy::DpadRight: return FocusAction::Right;
+            default: return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+int focus_neighbour(const Rect2& from, const std::vector<Rect2>& candidates, FocusAction move) {
+    const Vector2 d = direction_of(move);
+    if (d == Vector2(0.0f)) {
+        return -1;
+    }
+    const bool across = d.x != 0.0f;
+    const Vector2 c0 = from.position + from.size * 0.5f;
+    int best = -1;
+    bool best_in_cone = false;
+    float best_score = 0.0f, best_distance = 0.0f;
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        const Rect2& r = candidates[i];
+        const Vector2 c = r.position + r.size * 0.5f;
+        if (glm::dot(c - c0, d) <= 0.5f) {
+            continue;  // not beyond the centre that way
+        }
+        const float along = across ? span_gap(from.position.x, from.end().x, r.position.x, r.end().x)
+                                   : span_gap(from.position.y, from.end().y, r.position.y, r.end().y);
+        const float aside = across ? span_gap(from.position.y, from.end().y, r.position.y, r.end().y)
+                                   : span_gap(from.position.x, from.end().x, r.position.x, r.end().x);
+        const bool in_cone = aside <= along;
+        const float score = along + 2.0f * aside;
+        const float distance = glm::length(c - c0);
+        const bool better = best < 0 || (in_cone != best_in_cone ? in_cone
+                                         : score != best_score  ? score < best_score
+                                                                : distance < best_distance);
+        if (better) {
+            best = static_cast<int>(i);
+            best_in_cone = in_cone;
+            best_score = score;
+            best_distance = distance;
+        }
+    }
+    return best;
+}
 
 UiSystem::UiSystem(SceneTree& tree) : tree_(tree) {}
 
@@ -126,6 +221,7 @@ UiSystem& UiSystem::install(SceneTree& tree) {
         const double now = raw->tree_.time();
         advance_canvas_time(now - raw->last_time_);
         raw->last_time_ = now;
+        raw->focus_owner();  // a control hidden or freed since loses the focus for good
         // In a window, the UI follows its visible size and takes pointer positions in UI units,
         // whatever the stretch mode; this runs before the frame's events are dispatched.
         if (const WindowDriver* w = raw->tree_.service<WindowDriver>()) {
@@ -187,6 +283,89 @@ void UiSystem::release_keyboard(const Control& c) {
         keyboard_ = 0;
         const_cast<Control&>(c)._keyboard_lost();
     }
+}
+
+Control* UiSystem::focus_owner() const {
+    auto* c = dynamic_cast<Control*>(Object::from_id(focus_));
+    if (c == nullptr || !c->is_inside_tree() || !c->is_visible_in_tree() ||
+        c->focus_mode == focus::None) {
+        focus_ = 0;
+        return nullptr;
+    }
+    return c;
+}
+
+void UiSystem::grab_focus(Control& c) {
+    if (c.is_inside_tree() && c.is_visible_in_tree() && c.can_take_focus()) {
+        focus_ = c.id();
+    }
+}
+
+void UiSystem::release_focus(const Control& c) {
+    if (focus_ == c.id()) {
+        focus_ = 0;
+    }
+}
+
+bool UiSystem::is_focus_reachable(const Control& c) const {
+    if (!c.is_inside_tree() || !c.is_visible_in_tree() || !c.can_take_focus() || !c.can_process()) {
+        return false;
+    }
+    const Rect2 r = c.get_global_rect();
+    if (r.size.x <= 0.0f || r.size.y <= 0.0f) {
+        return false;
+    }
+    for (const Control* h = control_at(r.position + r.size * 0.5f); h != nullptr;
+         h = h->get_parent_control()) {
+        if (h == &c) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<Control*> UiSystem::focusable_controls() const {
+    std::vector<Control*> out;
+    const std::vector<CanvasLayerItems> groups = layers();
+    for (auto g = groups.rbegin(); g != groups.rend(); ++g) {
+        std::vector<Control*> layer;
+        for (CanvasItem* item : g->items) {
+            gather_focusable(*item, layer);
+        }
+        for (Control* c : layer) {
+            if (is_focus_reachable(*c)) {
+                out.push_back(c);
+            }
+        }
+    }
+    return out;
+}
+
+bool UiSystem::focus_input(FocusAction action) {
+    Control* owner = focus_owner();
+    if (owner == nullptr || !is_focus_reachable(*owner)) {
+        const std::vector<Control*> all = focusable_controls();
+        if (all.empty()) {
+            return false;  // no menu on screen grants the focus: the key is the game's
+        }
+        focus_ = all.front()->id();
+        return true;
+    }
+    if (owner->_focus_action(action) || action == FocusAction::Accept) {
+        return true;
+    }
+    std::vector<Control*> others = focusable_controls();
+    std::erase(others, owner);
+    std::vector<Rect2> rects;
+    rects.reserve(others.size());
+    for (const Control* c : others) {
+        rects.push_back(c->get_global_rect());
+    }
+    const int next = focus_neighbour(owner->get_global_rect(), rects, action);
+    if (next >= 0) {
+        focus_ = others[std::size_t(next)]->id();
+    }
+    return true;
 }
 
 Control* UiSystem::pointer_owner(int pointer) const {
@@ -300,7 +479,13 @@ bool UiSystem::handle_input(const InputEvent& raw) {
                     return true;
                 }
             }
-            if (e.type != InputEvent::Type::Key || !e.pressed || e.echo) {
+            if (e.type != InputEvent::Type::Key || !e.pressed) {
+                return false;
+            }
+            if (const auto action = focus_action_of(e); action && focus_input(*action)) {
+                return true;
+            }
+            if (e.echo) {
                 return false;
             }
             const std::vector<CanvasLayerItems> groups = layers();
@@ -312,6 +497,10 @@ bool UiSystem::handle_input(const InputEvent& raw) {
                 }
             }
             return false;
+        }
+        case InputEvent::Type::JoyButton: {
+            const auto action = focus_action_of(e);
+            return action && focus_input(*action);
         }
         default:
             return false;

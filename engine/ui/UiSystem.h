@@ -12,8 +12,14 @@
 //   release: motion, drags and the release go to it wherever the pointer is, so every finger
 //   works its own button.
 // - keys and text go to the text field holding the keyboard, if any (only a field takes it;
-//   a press elsewhere drops it), then to button shortcuts: the first visible, enabled button
-//   whose shortcut matches, top layer first.
+//   a press elsewhere drops it); then keys and gamepad buttons go to the focus: the accept key
+//   (Enter, Space, gamepad A) presses the focused control, the arrows and the d-pad move the
+//   focus to the nearest focusable control that way. A focus key with no focus, or with the
+//   focus covered (a modal veil above it) or stopped by the pause, gives the focus to the top
+//   layer's first reachable focusable control; with none on screen (the ride) the key goes
+//   on untouched. Only menus make controls focusable (focus::All), and a pointer never moves
+//   the focus. Last, button shortcuts: the first visible, enabled button whose shortcut
+//   matches, top layer first.
 // - while the tree is paused, controls that do not run then (process mode) take neither the
 //   pointer nor shortcuts; a pause menu sets its mode to Always or WhenPaused.
 // - anything not consumed goes on to the nodes taking unhandled input.
@@ -27,6 +33,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +46,16 @@ namespace engine::ui {
 class CanvasItem;
 class CanvasLayer;
 class Control;
+enum class FocusAction;
+
+// The focus action a key or gamepad button press asks for: Enter, keypad Enter, Space and
+// gamepad A accept (not on key repeat); arrows and the d-pad move (repeats too).
+std::optional<FocusAction> focus_action_of(const InputEvent& event);
+
+// Where a move from `from` goes among `candidates` (canvas rectangles): the index of the
+// nearest one whose centre lies beyond `from`'s centre that way, preferring those within 45
+// degrees of the move (measured between the facing edges); -1 when none lies that way.
+int focus_neighbour(const Rect2& from, const std::vector<Rect2>& candidates, FocusAction move);
 
 // The items of one layer, in drawing order.
 struct CanvasLayerItems {
@@ -88,12 +105,24 @@ public:
     std::function<void(const std::string&)> clipboard_set;
     std::string clipboard;
 
+    // Keyboard and gamepad focus: the control holding it while it is focusable, in the tree and
+    // visible; null otherwise (a hidden or freed owner loses it for good).
+    Control* focus_owner() const;
+    void grab_focus(Control& c);  // ignored when `c` cannot hold the focus now
+    void release_focus(const Control& c);
+    // True when focus keys can reach `c` now: it can take the focus and runs (pause), and the
+    // pointer would find it (or a child of it) at its centre, so nothing covers it.
+    bool is_focus_reachable(const Control& c) const;
+    // Every reachable focusable control, top layer first, each layer's in tree order.
+    std::vector<Control*> focusable_controls() const;
+
     // The control holding a pointer (mouse = -1, fingers 0...), null when free.
     Control* pointer_owner(int pointer) const;
     void release_pointer(int pointer) { captures_.erase(pointer); }
 
 private:
     bool route_pointer(const InputEvent& event, int pointer, bool press, bool release);
+    bool focus_input(FocusAction action);
     bool deliver(Control& target, const InputEvent& canvas_event);
     void update_hover(Vector2 p);
     void draw_item(CanvasItem& item, const Transform2D& parent_xf, Color parent_mod,
@@ -104,6 +133,7 @@ private:
     Transform2D input_xf_;
     std::map<int, ObjectId> captures_;
     ObjectId keyboard_ = 0;
+    mutable ObjectId focus_ = 0;
     ObjectId hovered_ = 0;
     std::uint64_t poller_ = 0;
     double last_time_ = 0.0;

@@ -5,7 +5,6 @@
 #include "scenery/trackside/CamaraPersecusion.h"
 #include "scenery/trackside/CasetaTransmision.h"
 #include "scenery/trackside/ControlClimaPista.h"
-#include "scenery/trackside/FormaColisionConcava.h"
 #include "scenery/trackside/GeneradorColision.h"
 #include "scenery/trackside/PistaGramagd.h"
 #include "scenery/trackside/PostesDistancia.h"
@@ -32,8 +31,7 @@ void register_trackside_classes() {
     engine::register_class<CasetaTransmision, ConstructorEscenografia>("CasetaTransmision");
     engine::register_class<Arbustos, ConstructorEscenografia>("Arbustos");
     engine::register_class<VallasCurvas, ConstructorEscenografia>("VallasCurvas");
-    engine::register_class<FormaColisionConcava, engine::Node3D>("FormaColisionConcava");
-    engine::register_class<GeneradorColision, engine::Node3D>("GeneradorColision");
+    engine::register_class<GeneradorColision, engine::StaticBody3D>("GeneradorColision");
 }
 
 }  // namespace zrv

@@ -1,7 +1,5 @@
 #include "scenery/trackside/GeneradorColision.h"
 
-#include "scenery/trackside/FormaColisionConcava.h"
-
 #include "engine/scene3d/MeshInstance3D.h"
 
 namespace zrv {
@@ -24,19 +22,17 @@ void GeneradorColision::generar_colision() {
         return;
     }
     const auto* malla = dynamic_cast<const engine::MeshInstance3D*>(get_node_or_null(mesh_instance_node));
-    auto* forma = dynamic_cast<FormaColisionConcava*>(get_node_or_null(collision_shape_node));
+    auto* forma = dynamic_cast<engine::CollisionShape3D*>(get_node_or_null(collision_shape_node));
     if (malla == nullptr || forma == nullptr || !malla->mesh()) {
         return;
     }
-    const engine::Transform3D a_forma = forma->global_transform().affine_inverse() * malla->global_transform();
-    std::vector<engine::Vector3> caras;
+    auto concava = std::make_shared<engine::ConcavePolygonShape3D>();
     for (const engine::Surface& s : malla->mesh()->surfaces()) {
-        const std::vector<uint32_t> indices = s.arrays.triangle_indices();
-        for (uint32_t i : indices) {
-            caras.push_back(a_forma.xform(s.arrays.positions.at(i)));
+        for (uint32_t i : s.arrays.triangle_indices()) {
+            concava->faces.push_back(s.arrays.positions.at(i));
         }
     }
-    forma->caras = std::move(caras);
+    forma->shape = std::move(concava);
 }
 
 }  // namespace zrv

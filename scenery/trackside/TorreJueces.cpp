@@ -7,6 +7,7 @@
 #include "engine/resources/PrimitiveMeshes.h"
 #include "engine/resources/StandardMaterial3D.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace zrv {
@@ -42,7 +43,9 @@ void TorreJueces::bind_class(engine::ClassInfo<TorreJueces>& clase) {
 }
 
 double TorreJueces::distancia_torre(double meta, double offset, double largo) {
-    return largo > 0.0 ? engine::fposmod(meta + offset, largo) : 0.0;
+    // Short of the lap's start it stands at 0 rather than at the far end of the lap.
+    const double t = std::max(0.0, meta + offset);
+    return largo > 0.0 ? engine::fposmod(t, largo) : 0.0;
 }
 
 void TorreJueces::_ready() {

@@ -36,7 +36,7 @@ public:
 
     void _reconstruir() override;
 
-    // The tower's distance along the path: wraps around the closed lap both ways.
+    // The tower's distance along the path: below 0 it clamps to 0, past the lap it wraps.
     static double distancia_torre(double meta, double offset, double largo);
 
 protected:

@@ -301,7 +301,8 @@ PlanJardin Jardines::planear(float W, float D, const std::optional<RectLibre>& r
         }
         for (const Vector2& c : candidatos) {
             if (libre(c, 1.5f)) {
-                plan.palmeras.push_back({c, float(alto_palmera * azar.randf_range(0.9, 1.1))});
+                const float alto = float(alto_palmera * azar.randf_range(0.9, 1.1));
+                plan.palmeras.push_back(_sortear_palmera(azar, c, alto));
                 ocupados.push_back({c, 2.5f});
             }
         }
@@ -321,11 +322,30 @@ PlanJardin Jardines::planear(float W, float D, const std::optional<RectLibre>& r
         }
         for (const Vector2& c : candidatos) {
             if (libre(c, ra / 2)) {
-                plan.palmeras.push_back({c, float(alto_palmera * azar.randf_range(0.9, 1.1))});
+                const float alto = float(alto_palmera * azar.randf_range(0.9, 1.1));
+                plan.palmeras.push_back(_sortear_palmera(azar, c, alto));
             }
         }
     }
     return plan;
+}
+
+PlanJardin::Palmera Jardines::_sortear_palmera(engine::Random& azar, Vector2 pie, float alto) const {
+    PlanJardin::Palmera p;
+    p.pie = pie;
+    p.alto = alto;
+    p.inclinacion.x = float(azar.randf_range(-1.0, 1.0));
+    p.inclinacion.y = float(azar.randf_range(-1.0, 1.0));
+    for (float& a : p.cocos) {
+        a = float(azar.randf_range(0.0, 1.0));
+    }
+    p.hojas.resize(size_t(std::max(0, hojas_por_palmera)));
+    for (PlanJardin::Palmera::Hoja& h : p.hojas) {
+        h.desvio = float(azar.randf_range(-0.15, 0.15));
+        h.largo = float(azar.randf_range(0.42, 0.52));
+        h.alza = float(azar.randf_range(0.15, 0.45));
+    }
+    return p;
 }
 
 MaterialesVestido Jardines::_materiales() {
@@ -357,13 +377,55 @@ MaterialesVestido Jardines::_materiales() {
     for (size_t i = 0; i < colores.size(); ++i) {
         m.emplace_back("flor_" + std::to_string(i), material_liso(colores[i]));
     }
+    m.emplace_back("estatua", material_metal(color_estatua, float(metal_estatua), float(aspereza_estatua)));
+    m.emplace_back("aro_logo", material_metal(color_aro_logo, 0.4f, 0.35f));
     if (poner_logo) {
         if (auto logo = material_logo(ruta_logo)) {
             m.emplace_back("logo", logo);
+            // The bright copy on the bank and the fountain's disc, lit by nothing.
+            auto brillante = std::dynamic_pointer_cast<engine::StandardMaterial3D>(logo->duplicate());
+            if (brillante != nullptr) {
+                const float b = float(brillo_logo);
+                brillante->albedo_color = engine::Color(b, b, b, 1.0f);
+                brillante->unshaded = true;
+                m.emplace_back("logo_monumento", brillante);
+            }
         }
     }
     return m;
 }
+
+namespace {
+
+const Vector3 ARRIBA(0, 1, 0);
+
+// A flat elliptic disc facing up: a fan from the centre.
+void _disco(ListaTriangulos& st, const Vector3& c, float rx, float rz, int lados) {
+    for (int i = 0; i < lados; ++i) {
+        const float a0 = 2.0f * float(M_PI) * float(i) / float(lados), a1 = 2.0f * float(M_PI) * float(i + 1) / float(lados);
+        K::_tri(st, c, c + Vector3(rx * std::cos(a0), 0, rz * std::sin(a0)), c + Vector3(rx * std::cos(a1), 0, rz * std::sin(a1)),
+                ARRIBA, ARRIBA, ARRIBA);
+    }
+}
+
+// A tapered limb: an open frustum between two balls.
+void _hueso(ListaTriangulos& st, const Vector3& a, const Vector3& b, float ra, float rb) {
+    const float largo = glm::distance(a, b);
+    if (largo < 0.001f) {
+        return;
+    }
+    K::_cono(st, a, b - a, ra, rb, largo, 8, false, false);
+    K::_esfera(st, a, ra, 8, 5, false);
+    K::_esfera(st, b, rb, 8, 5, false);
+}
+
+// A whole ellipsoid turned by a basis.
+void _elipsoide(ListaTriangulos& st, const Vector3& c, const Vector3& radios, const engine::Basis& b, int sectores,
+                int anillos) {
+    K::_elipsoide_parcial(st, c, radios, b, sectores, anillos, float(M_PI));
+}
+
+}  // namespace
 
 void Jardines::_construir(engine::Node3D& sosten, float W, float D, const MaterialesVestido& mats,
                           const engine::CSGBox3D& caja, size_t) {
@@ -451,99 +513,220 @@ void Jardines::_construir(engine::Node3D& sosten, float W, float D, const Materi
                      false, true);
         }
     }
-    // Fountain: a stone basin with water and a central column.
+    // Fountain on the plaza, pond on the lawn, the logo, the beds and their flowers, the palms.
     if (plan.fuente) {
-        const Vector3 c(float(fuente_x), yc + 0.25f, eje);
-        const float rf = float(radio_fuente), ab = float(alto_borde_fuente), hp = float(altura_pedestal);
-        PaddockPaseo::_anillo(st("piedra"), c, rf, rf, 1.0f, ab, 40);
-        K::_cono(st("agua"), c, {0, 1, 0}, rf - 1.0f, rf - 1.0f, ab - 0.3f, 40, false, true);
-        K::_cono(st("piedra"), c, {0, 1, 0}, 1.2f, 0.8f, hp, 12, false, true);
-        K::_cono(st("piedra"), c + Vector3(0, hp, 0), {0, 1, 0}, 1.0f, float(radio_taza), 0.8f, 24, true, true);
+        _fuente(mapa, {float(fuente_x), yc + 0.25f, eje}, monumento_logo && buscar_material(mats, "logo_monumento") != nullptr);
     }
-    // Pond: water inside a stone rim, on the lawn.
     if (plan.laguna) {
         const Vector3 c(float(laguna_x), yc, eje);
         const float rl = float(radio_laguna_largo), rc = float(radio_laguna_corto), bl = float(ancho_borde_laguna);
-        PaddockPaseo::_anillo(st("piedra"), c, rl, rc, bl, 0.3f, 48);
-        PaddockPaseo::_elipse(st("agua"), c, rl - bl, rc - bl, 0.1f, 48);
+        PaddockPaseo::_anillo(st("piedra"), c, rl, rc, bl, 0.8f, 48, true);
+        _disco(st("agua"), c + Vector3(0, 0.55f, 0), rl - bl, rc - bl, 48);
     }
-    // Logo: leaning on a grass bank that faces the logo's front, or flat on the lawn.
     if (poner_logo) {
-        const float h = float(tamano_logo) / 2;
-        const float th = inclinar_logo > 0.0 ? float(glm::radians(inclinar_logo)) : 0.0f;
-        const engine::Basis giro = engine::basis_rotation({0, 1, 0}, float(glm::radians(giro_logo)));
-        const Vector3 base(float(logo_x), yc, float(logo_z));
-        const Vector3 ex = giro * Vector3(1, 0, 0);
-        const Vector3 ez = giro * Vector3(0, std::sin(th), -std::cos(th));  // up the slope, toward the back
-        const Vector3 n = glm::normalize(glm::cross(ex, ez));
-        Vector3 c = base + Vector3(0, 0.2f, 0);
-        if (th > 0.0f) {
-            const float hb = h + 4, cs = std::cos(th), sn = std::sin(th);
-            const float f = 2 * hb * sn / std::tan(float(glm::radians(40.0)));
-            const Vector3 pie_d = base + giro * Vector3(0, 0, hb * cs), cima = base + giro * Vector3(0, 2 * hb * sn, -hb * cs);
-            const Vector3 atras = base + giro * Vector3(0, 0, -hb * cs - f);
-            K::_quad(st("cesped_b"), pie_d - ex * hb, pie_d + ex * hb, cima + ex * hb, cima - ex * hb, n);
-            const Vector3 nb = glm::normalize(glm::cross(cima - atras, ex)) * (glm::cross(cima - atras, ex).y < 0 ? -1.0f : 1.0f);
-            K::_quad(st("cesped_a"), cima - ex * hb, cima + ex * hb, atras + ex * hb, atras - ex * hb, nb);
-            for (float lado : {-1.0f, 1.0f}) {
-                const Vector3 nl = ex * lado;
-                K::_tri(st("cesped_b"), pie_d + ex * (lado * hb), cima + ex * (lado * hb), atras + ex * (lado * hb), nl, nl, nl);
-            }
-            c = base + Vector3(0, hb * sn, 0) + n * 0.6f;
-        }
-        if (buscar_material(mats, "logo") != nullptr) {
-            const Vector3 p[4] = {c - ex * h + ez * h, c + ex * h + ez * h, c + ex * h - ez * h, c - ex * h - ez * h};
-            const Vector2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-            K::_quad_uv(st("logo"), p, uv, n);
+        if (inclinar_logo > 0.0) {
+            _logo_inclinado(mapa, yc, buscar_material(mats, "logo_monumento") != nullptr);
+        } else {
+            _logo_plano(mapa, yc, buscar_material(mats, "logo") != nullptr);
         }
     }
-    // Flower beds and flowers.
-    const float r = float(radio_macizo);
     for (const Vector2& m : plan.macizos) {
-        K::_cono(st("piedra"), {m.x, yc, m.y}, {0, 1, 0}, r, r, 0.35f, 20, false, true);
-        K::_cono(st("tierra"), {m.x, yc, m.y}, {0, 1, 0}, r - 0.4f, r - 0.4f, 0.4f, 20, false, true);
+        _macizo(mapa, {m.x, yc, m.y});
     }
     for (const PlanJardin::Flor& f : plan.flores) {
         K::_caja(st("flor_" + std::to_string(f.color)), {f.centro.x - f.medio, yc + 0.4f, f.centro.y - f.medio},
                  {f.centro.x + f.medio, yc + 0.4f + f.alto, f.centro.y + f.medio});
     }
-    // Palms: a six-section trunk and a crown of drooping fronds.
     for (const PlanJardin::Palmera& p : plan.palmeras) {
-        const Vector3 pie(p.pie.x, yc, p.pie.y);
-        const float s = p.alto / 12.0f;
-        Vector3 previo = pie;
-        for (int i = 0; i < 6; ++i) {
-            const float t = float(i + 1) / 6.0f;
-            const Vector3 cima = pie + Vector3(0, p.alto * t, 0);
-            K::_cono(st(i % 2 == 0 ? "tronco_palma" : "tronco_palma_b"), previo, {0, 1, 0},
-                     (0.6f - 0.28f * float(i) / 6.0f) * s, (0.6f - 0.28f * t) * s, p.alto / 6.0f, 6, false, i == 5);
-            previo = cima;
-        }
-        const int n = std::max(1, hojas_por_palmera);
-        for (int j = 0; j < n; ++j) {
-            const float a = 2.0f * float(M_PI) * float(j) / float(n);
-            const Vector3 v(std::cos(a), 0, std::sin(a)), lat(-v.z, 0, v.x);
-            const float L = 0.47f * p.alto;
-            auto nervio = [&](float u) { return previo + v * (L * u) + Vector3(0, L * (0.3f * u - 0.9f * u * u), 0); };
-            auto medio = [&](float u) { return 0.2f * L * std::sin(float(M_PI) * (0.18f + 0.82f * u)); };
-            for (int k = 0; k < 5; ++k) {
-                const float u0 = float(k) / 5, u1 = float(k + 1) / 5;
-                const Vector3 a0 = nervio(u0), a1 = nervio(u1);
-                Vector3 nn = glm::normalize(glm::cross(a1 - a0, lat));
-                if (nn.y < 0) {
-                    nn = -nn;
-                }
-                for (float lado : {1.0f, -1.0f}) {
-                    const Vector3 q[4] = {a0, a1, a1 + lat * (lado * medio(u1)) - Vector3(0, 0.35f * medio(u1), 0),
-                                          a0 + lat * (lado * medio(u0)) - Vector3(0, 0.35f * medio(u0), 0)};
-                    const float ue = lado > 0 ? 1.0f : 0.0f;
-                    const Vector2 uv[4] = {{0.5f, u0}, {0.5f, u1}, {ue, u1}, {ue, u0}};
-                    K::_quad_uv(st("hoja_palma"), q, uv, nn);
-                }
-            }
-        }
+        _palmera(mapa, {p.pie.x, yc, p.pie.y}, p);
     }
     colocar_mallas(sosten, mapa, mats);
+}
+
+void Jardines::_fuente(MapaClaves& mapa, const Vector3& c, bool con_disco) {
+    ListaTriangulos& piedra = _st(mapa, "piedra");
+    ListaTriangulos& agua = _st(mapa, "agua");
+    const float rf = float(radio_fuente), ab = float(alto_borde_fuente), rt = float(radio_taza);
+    const float r_in = std::max(1.0f, rf - 1.0f);
+    PaddockPaseo::_anillo(piedra, c, rf, rf, rf - r_in, ab, 40, true);
+    _disco(agua, c + Vector3(0, 0.75f * ab, 0), r_in, r_in, 40);
+    K::_cono(piedra, c, ARRIBA, 2.2f, 1.6f, float(altura_pedestal), 16, false, false);
+    const Vector3 taza = c + Vector3(0, float(altura_pedestal), 0);
+    K::_cono(piedra, taza, ARRIBA, 0.6f * rt, rt, 0.3f, 32, true, true);
+    PaddockPaseo::_anillo(piedra, taza + Vector3(0, 0.3f, 0), rt, rt, 0.6f, 0.7f, 32, true);
+    _disco(agua, taza + Vector3(0, 0.8f, 0), rt - 0.6f, rt - 0.6f, 32);
+    // The plinth and its monument, turned together.
+    const float ep = float(escala_estatua);
+    const engine::Basis giro = engine::basis_rotation(ARRIBA, float(glm::radians(giro_estatua)));
+    const float base = taza.y + 0.3f;
+    K::_caja_orientada(piedra, {c.x, base + 0.225f * ep, c.z}, {1.05f * ep, 0.225f * ep, 0.4f * ep}, giro);
+    const Vector3 cima(c.x, base + 0.45f * ep, c.z);
+    if (con_disco) {
+        _monumento_logo(mapa, cima, giro);
+    } else {
+        _caballo(mapa, cima, giro);
+    }
+}
+
+void Jardines::_monumento_logo(MapaClaves& mapa, const Vector3& pie, const engine::Basis& giro) {
+    const float R = float(tamano_monumento), g = float(grosor_monumento);
+    const Vector3 eje = glm::normalize(giro * Vector3(0, 0, 1));
+    const Vector3 c = pie + Vector3(0, R + 0.1f, 0);
+    K::_cono(_st(mapa, "aro_logo"), c - eje * (g / 2), eje, R, R, g, 48, true, true);
+    ListaTriangulos& logo = _st(mapa, "logo_monumento");
+    for (float lado : {1.0f, -1.0f}) {
+        const Vector3 n = eje * lado, centro = c + n * (g / 2 + 0.05f);
+        // Seen from in front of this face: its right and its up.
+        const Vector3 derecha = glm::normalize(glm::cross(-n, ARRIBA));
+        auto borde = [&](int i) {
+            const float a = 2.0f * float(M_PI) * float(i) / 48.0f;
+            return std::pair{centro + (derecha * std::cos(a) + ARRIBA * std::sin(a)) * (0.97f * R),
+                             Vector2(0.5f + 0.5f * std::cos(a), 0.5f - 0.5f * std::sin(a))};
+        };
+        // Two fan triangles per quad: (centre, i, i + 1) and (centre, i + 1, i + 2).
+        for (int i = 0; i < 48; i += 2) {
+            const auto [p0, t0] = borde(i);
+            const auto [p1, t1] = borde(i + 1);
+            const auto [p2, t2] = borde(i + 2);
+            const Vector3 q[4] = {centro, p0, p1, p2};
+            const Vector2 uv[4] = {{0.5f, 0.5f}, t0, t1, t2};
+            K::_quad_uv(logo, q, uv, n);
+        }
+    }
+}
+
+void Jardines::_caballo(MapaClaves& mapa, const Vector3& pie, const engine::Basis& giro) {
+    ListaTriangulos& st = _st(mapa, "estatua");
+    const float ep = float(escala_estatua);
+    auto P = [&](float x, float y, float z) { return pie + giro * (Vector3(x, y, z) * ep); };
+    struct Cuerpo {
+        Vector3 c, r;
+    } const cuerpos[] = {{{0, 1.32f, 0}, {0.78f, 0.36f, 0.3f}},
+                         {{0.62f, 1.36f, 0}, {0.36f, 0.4f, 0.29f}},
+                         {{-0.62f, 1.42f, 0}, {0.42f, 0.39f, 0.32f}},
+                         {{1.2f, 2.08f, 0}, {0.17f, 0.16f, 0.12f}}};
+    for (const Cuerpo& k : cuerpos) {
+        _elipsoide(st, P(k.c.x, k.c.y, k.c.z), k.r * ep, giro, 12, 8);
+    }
+    // The head lies from the poll to the muzzle.
+    const Vector3 nuca(1.15f, 2.2f, 0), hocico(1.52f, 1.88f, 0);
+    const Vector3 e1 = glm::normalize(hocico - nuca), e2(-e1.y, e1.x, 0);
+    const engine::Basis cabeza = giro * engine::Basis(e1, e2, Vector3(0, 0, 1));
+    const Vector3 medio = (nuca + hocico) * 0.5f;
+    _elipsoide(st, P(medio.x, medio.y, 0), Vector3(0.3f, 0.13f, 0.11f) * ep, cabeza, 12, 8);
+    struct Hueso {
+        float ax, ay, az, bx, by, bz, ra, rb;
+    };
+    std::vector<Hueso> huesos = {{0.78f, 1.55f, 0, 1.18f, 2.12f, 0, 0.3f, 0.18f},
+                                 {0.62f, 1.7f, 0, 1.08f, 2.24f, 0, 0.08f, 0.06f},
+                                 {1.13f, 2.28f, 0.06f, 1.1f, 2.46f, 0.07f, 0.045f, 0.012f},
+                                 {1.13f, 2.28f, -0.06f, 1.1f, 2.46f, -0.07f, 0.045f, 0.012f},
+                                 // Standing foreleg, then the raised one.
+                                 {0.66f, 1.12f, 0.17f, 0.7f, 0.6f, 0.17f, 0.16f, 0.1f},
+                                 {0.7f, 0.6f, 0.17f, 0.7f, 0.12f, 0.17f, 0.09f, 0.075f},
+                                 {0.7f, 0.12f, 0.17f, 0.72f, 0.0f, 0.17f, 0.09f, 0.1f},
+                                 {0.66f, 1.12f, -0.17f, 0.92f, 0.78f, -0.17f, 0.16f, 0.1f},
+                                 {0.92f, 0.78f, -0.17f, 0.82f, 0.4f, -0.17f, 0.09f, 0.075f},
+                                 {0.82f, 0.4f, -0.17f, 0.8f, 0.3f, -0.17f, 0.09f, 0.1f},
+                                 {-1.02f, 1.58f, 0, -1.2f, 1.25f, 0, 0.09f, 0.11f},
+                                 {-1.2f, 1.25f, 0, -1.18f, 0.75f, 0, 0.11f, 0.05f}};
+    for (float z : {0.18f, -0.18f}) {
+        huesos.push_back({-0.72f, 1.25f, z, -0.55f, 0.82f, z, 0.21f, 0.13f});
+        huesos.push_back({-0.55f, 0.82f, z, -0.82f, 0.52f, z, 0.12f, 0.095f});
+        huesos.push_back({-0.82f, 0.52f, z, -0.76f, 0.12f, z, 0.085f, 0.075f});
+        huesos.push_back({-0.76f, 0.12f, z, -0.75f, 0.0f, z, 0.09f, 0.1f});
+    }
+    for (const Hueso& h : huesos) {
+        _hueso(st, P(h.ax, h.ay, h.az), P(h.bx, h.by, h.bz), h.ra * ep, h.rb * ep);
+    }
+}
+
+void Jardines::_logo_inclinado(MapaClaves& mapa, float yc, bool con_logo) {
+    const float h = float(tamano_logo) / 2, hb = h + 4;
+    const float th = float(glm::radians(inclinar_logo)), cs = std::cos(th), sn = std::sin(th);
+    const engine::Basis giro = engine::basis_rotation(ARRIBA, float(glm::radians(giro_logo)));
+    const Vector3 base(float(logo_x), yc, float(logo_z));
+    const Vector3 ex = giro * Vector3(1, 0, 0);
+    const Vector3 ez = giro * Vector3(0, sn, -cs);  // up the slope, toward the back
+    const Vector3 n = glm::normalize(glm::cross(ex, ez));
+    const float f = 2 * hb * sn / std::tan(float(glm::radians(40.0)));
+    const Vector3 pie = base + giro * Vector3(0, 0, hb * cs), cima = base + giro * Vector3(0, 2 * hb * sn, -hb * cs);
+    const Vector3 atras = base + giro * Vector3(0, 0, -hb * cs - f);
+    K::_quad(_st(mapa, "cesped_b"), pie - ex * hb, pie + ex * hb, cima + ex * hb, cima - ex * hb, n);
+    Vector3 nb = glm::normalize(glm::cross(cima - atras, ex));
+    nb = nb.y < 0 ? -nb : nb;
+    K::_quad(_st(mapa, "cesped_a"), cima - ex * hb, cima + ex * hb, atras + ex * hb, atras - ex * hb, nb);
+    for (float lado : {-1.0f, 1.0f}) {
+        const Vector3 nl = ex * lado;
+        K::_tri(_st(mapa, "cesped_b"), pie + ex * (lado * hb), cima + ex * (lado * hb), atras + ex * (lado * hb), nl, nl, nl);
+    }
+    const Vector3 cb = base + Vector3(0, hb * sn, 0);
+    if (con_logo) {
+        const Vector3 c = cb + n * 0.6f;
+        const Vector3 p[4] = {c - ex * h + ez * h, c + ex * h + ez * h, c + ex * h - ez * h, c - ex * h - ez * h};
+        const Vector2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        K::_quad_uv(_st(mapa, "logo_monumento"), p, uv, n);
+    }
+    if (poner_aro_logo) {
+        // A flat gold annulus in the slope's plane around the picture.
+        const Vector3 c = cb + n * 0.7f;
+        const float ri = h + 0.3f, re = h + 1.5f;
+        ListaTriangulos& aro = _st(mapa, "aro_logo");
+        for (int i = 0; i < 64; ++i) {
+            const float a0 = 2.0f * float(M_PI) * float(i) / 64.0f, a1 = 2.0f * float(M_PI) * float(i + 1) / 64.0f;
+            const Vector3 d0 = ex * std::cos(a0) + ez * std::sin(a0), d1 = ex * std::cos(a1) + ez * std::sin(a1);
+            K::_quad(aro, c + d0 * ri, c + d0 * re, c + d1 * re, c + d1 * ri, n);
+        }
+    }
+}
+
+void Jardines::_logo_plano(MapaClaves& mapa, float yc, bool con_logo) {
+    const float h = float(tamano_logo) / 2;
+    const engine::Basis giro = engine::basis_rotation(ARRIBA, float(glm::radians(giro_logo)));
+    const Vector3 c(float(logo_x), yc + 0.2f, float(logo_z));
+    if (con_logo) {
+        // Upright for a viewer on the logo's +z side.
+        const Vector3 p[4] = {c + giro * Vector3(-h, 0, -h), c + giro * Vector3(h, 0, -h), c + giro * Vector3(h, 0, h),
+                              c + giro * Vector3(-h, 0, h)};
+        const Vector2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        K::_quad_uv(_st(mapa, "logo"), p, uv, ARRIBA);
+    }
+    if (poner_aro_logo) {
+        PaddockPaseo::_anillo(_st(mapa, "aro_logo"), {c.x, yc, c.z}, h + 1.5f, h + 1.5f, 1.2f, 0.35f, 64, true);
+    }
+}
+
+void Jardines::_macizo(MapaClaves& mapa, const Vector3& c) {
+    const float r = float(radio_macizo);
+    PaddockPaseo::_anillo(_st(mapa, "bordillo"), c, r, r, 0.4f, 0.35f, 20, true);
+    K::_cono(_st(mapa, "tierra"), c, ARRIBA, r - 0.35f, r - 0.35f, 0.4f, 20, false, true);
+}
+
+void Jardines::_palmera(MapaClaves& mapa, const Vector3& pie, const PlanJardin::Palmera& p) {
+    const float H = p.alto, k = H / 12.0f;
+    Vector3 inclinacion(p.inclinacion.x, 0, p.inclinacion.y);
+    const float largo_incl = glm::length(inclinacion);
+    inclinacion = largo_incl > 1e-6f ? inclinacion / largo_incl * (H * float(curva_tronco_palma)) : Vector3(0);
+    auto tronco = [&](float t) { return pie + Vector3(0, H * t, 0) + inclinacion * (t * t); };
+    for (int i = 0; i < 8; ++i) {
+        const Vector3 a = tronco(float(i) / 8), b = tronco(float(i + 1) / 8);
+        const float r0 = (0.6f - 0.28f * float(i) / 8) * k, r1 = (0.6f - 0.28f * float(i + 1) / 8) * k;
+        K::_cono(_st(mapa, i % 2 == 0 ? "tronco_palma" : "tronco_palma_b"), a, b - a, r0, r1, glm::distance(a, b), 7, false,
+                 i == 7);
+    }
+    const Vector3 cima = tronco(1.0f);
+    for (int c = 0; c < 3; ++c) {
+        const float phi = float(glm::radians(120.0f * float(c))) + p.cocos[c];
+        K::_esfera(_st(mapa, "coco"), cima + Vector3(0.45f * std::cos(phi), -0.55f, 0.45f * std::sin(phi)) * k, 0.3f * k, 5, 3,
+                   false);
+    }
+    ListaTriangulos& hoja = _st(mapa, "hoja_palma");
+    const size_t n = p.hojas.size();
+    for (size_t j = 0; j < n; ++j) {
+        const PlanJardin::Palmera::Hoja& h = p.hojas[j];
+        const float a = 2.0f * float(M_PI) * float(j) / float(n) + h.desvio;
+        Laguna::_fronda(hoja, cima, a, H * h.largo, h.alza, 5);
+    }
 }
 
 }  // namespace zrv

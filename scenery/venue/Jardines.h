@@ -23,9 +23,17 @@ struct PlanJardin {
         float medio = 0, alto = 0;
         int color = 0;
     };
+    // A palm and its own draws: the lean, the three coconuts' angles, and per frond its heading
+    // jitter, length factor and lift.
     struct Palmera {
+        struct Hoja {
+            float desvio = 0, largo = 0, alza = 0;
+        };
         engine::Vector2 pie;
         float alto = 0;
+        engine::Vector2 inclinacion;  // unnormalised x and z
+        float cocos[3] = {0, 0, 0};
+        std::vector<Hoja> hojas;
     };
     std::vector<engine::Vector2> macizos;
     std::vector<Flor> flores;
@@ -107,9 +115,21 @@ public:
     // The pieces of [a, b] that the cuts (centre, half-width) leave, in order.
     static std::vector<std::pair<float, float>> _tramos(float a, float b, const std::vector<std::pair<float, float>>& cortes);
 
+    // The palm's draws after its height factor, in their fixed order.
+    PlanJardin::Palmera _sortear_palmera(engine::Random& azar, engine::Vector2 pie, float alto) const;
+
 protected:
     void _construir(engine::Node3D& sosten, float W, float D, const MaterialesVestido& mats,
                     const engine::CSGBox3D& caja, size_t indice) override;
+
+private:
+    void _fuente(MapaClaves& mapa, const engine::Vector3& centro, bool con_disco);
+    void _monumento_logo(MapaClaves& mapa, const engine::Vector3& pie, const engine::Basis& giro);
+    void _caballo(MapaClaves& mapa, const engine::Vector3& pie, const engine::Basis& giro);
+    void _logo_inclinado(MapaClaves& mapa, float yc, bool con_logo);
+    void _logo_plano(MapaClaves& mapa, float yc, bool con_logo);
+    void _macizo(MapaClaves& mapa, const engine::Vector3& centro);
+    void _palmera(MapaClaves& mapa, const engine::Vector3& pie, const PlanJardin::Palmera& p);
 };
 
 }  // namespace zrv

@@ -89,6 +89,25 @@ std::shared_ptr<engine::Texture> Laguna::textura_hoja() {
     return tex;
 }
 
+void Laguna::_fronda(ListaTriangulos& st, const Vector3& cima, float rumbo, float L, float q, int tramos) {
+    const Vector3 d(std::cos(rumbo), 0, std::sin(rumbo)), lado(-d.z, 0, d.x);
+    auto nervio = [&](float u) { return cima + d * (L * u) + Vector3(0, L * (q * u - (q + 0.6f) * u * u), 0); };
+    auto medio = [&](float u) { return 0.2f * L * std::sin(float(M_PI) * (0.18f + 0.82f * u)); };
+    for (int s = 0; s < tramos; ++s) {
+        const float u0 = float(s) / float(tramos), u1 = float(s + 1) / float(tramos);
+        const Vector3 a0 = nervio(u0), a1 = nervio(u1);
+        Vector3 nn = glm::normalize(glm::cross(a1 - a0, lado));
+        nn = nn.y < 0 ? -nn : nn;
+        for (float signo : {1.0f, -1.0f}) {
+            const Vector3 q4[4] = {a0, a1, a1 + lado * (signo * medio(u1)) - Vector3(0, 0.35f * medio(u1), 0),
+                                   a0 + lado * (signo * medio(u0)) - Vector3(0, 0.35f * medio(u0), 0)};
+            const float ue = signo > 0 ? 1.0f : 0.0f;
+            const Vector2 uv[4] = {{0.5f, u0}, {0.5f, u1}, {ue, u1}, {ue, u0}};
+            K::_quad_uv(st, q4, uv, nn);
+        }
+    }
+}
+
 void Laguna::_reconstruir() {
     _reconstruccion_pedida = false;
     if (!is_inside_tree()) {
@@ -176,24 +195,7 @@ void Laguna::_reconstruir() {
             for (int f = 0; f < hojas_por_cocotero; ++f) {
                 const double ang = 2 * M_PI * f / hojas_por_cocotero + azar.randf_range(-0.15, 0.15);
                 const float L = h * float(azar.randf_range(0.36, 0.46)), q = float(azar.randf_range(0.15, 0.45));
-                const Vector3 v(float(std::cos(ang)), 0, float(std::sin(ang))), p(-v.z, 0, v.x);
-                auto nervio = [&](float u) { return previo + v * (L * u) + Vector3(0, L * (q * u - (q + 0.6f) * u * u), 0); };
-                auto medio = [&](float u) { return 0.2f * L * float(std::sin(M_PI * (0.18 + 0.82 * u))); };
-                for (int sgm = 0; sgm < 4; ++sgm) {
-                    const float u0 = float(sgm) / 4, u1 = float(sgm + 1) / 4;
-                    const Vector3 a0 = nervio(u0), a1 = nervio(u1);
-                    Vector3 nn = glm::normalize(glm::cross(a1 - a0, p));
-                    if (nn.y < 0) {
-                        nn = -nn;
-                    }
-                    for (float lado : {1.0f, -1.0f}) {
-                        const Vector3 pts[4] = {a0, a1, a1 + p * (lado * medio(u1)) - Vector3(0, 0.35f * medio(u1), 0),
-                                                a0 + p * (lado * medio(u0)) - Vector3(0, 0.35f * medio(u0), 0)};
-                        const float ue = lado > 0 ? 1.0f : 0.0f;
-                        const Vector2 uv[4] = {{0.5f, u0}, {0.5f, u1}, {ue, u1}, {ue, u0}};
-                        K::_quad_uv(hojas, pts, uv, nn);
-                    }
-                }
+                _fronda(hojas, previo, float(ang), L, q, 4);
             }
         }
     }

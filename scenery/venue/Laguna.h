@@ -46,6 +46,10 @@ public:
     void _reconstruir() override;
     // The leaflet picture the fronds are cut from.
     static std::shared_ptr<engine::Texture> textura_hoja();
+    // One frond from the crown at heading `rumbo` (radians): a spine L long that rises by its
+    // lift and droops to 0.6 L below the crown, leaflets on both sides hanging off it, `tramos`
+    // segments, textured across from 0 (one edge) through 0.5 (the spine) to 1.
+    static void _fronda(ListaTriangulos& st, const engine::Vector3& cima, float rumbo, float L, float alza, int tramos);
     static void _tri_col(ListaTriangulos& st, engine::Vector3 a, engine::Vector3 b, engine::Vector3 c, engine::Color ca,
                          engine::Color cb, engine::Color cc);
 

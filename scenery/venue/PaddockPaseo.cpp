@@ -64,7 +64,8 @@ MaterialesVestido PaddockPaseo::_materiales() {
     return m;
 }
 
-void PaddockPaseo::_anillo(ListaTriangulos& st, const Vector3& c, float rx, float rz, float ancho, float alto, int lados) {
+void PaddockPaseo::_anillo(ListaTriangulos& st, const Vector3& c, float rx, float rz, float ancho, float alto, int lados,
+                           bool pared_interior) {
     const float rxi = rx - ancho, rzi = rz - ancho;
     for (int i = 0; i < lados; ++i) {
         const float a0 = 2.0f * float(M_PI) * float(i) / float(lados), a1 = 2.0f * float(M_PI) * float(i + 1) / float(lados);
@@ -75,6 +76,9 @@ void PaddockPaseo::_anillo(ListaTriangulos& st, const Vector3& c, float rx, floa
         K::_quad(st, o0, o1, i1, i0, {0, 1, 0});
         const Vector3 n = glm::normalize(Vector3(std::cos((a0 + a1) / 2) / rx, 0, std::sin((a0 + a1) / 2) / rz));
         K::_quad(st, o0, o1, o1 - Vector3(0, alto, 0), o0 - Vector3(0, alto, 0), n);
+        if (pared_interior) {
+            K::_quad(st, i0, i1, i1 - Vector3(0, alto, 0), i0 - Vector3(0, alto, 0), -n);
+        }
     }
 }
 
@@ -120,7 +124,8 @@ void PaddockPaseo::_baranda(MapaClaves& mapa, float rx, float rz, const Vector3&
         const size_t j = (i + 1) % puntos.size();
         if (vivo[j]) {
             for (float f : {0.42f, 0.88f}) {
-                K::_tabla(st, p + Vector3(0, f * ab, 0), puntos[j] + Vector3(0, f * ab, 0), 0.18f, 0.12f);
+                // 0.12 m across, 0.18 m high: the kit takes the width first, then the vertical thickness.
+                K::_tabla(st, p + Vector3(0, f * ab, 0), puntos[j] + Vector3(0, f * ab, 0), 0.12f, 0.18f);
             }
         }
     }

@@ -43,7 +43,9 @@ public:
     // Posts alive along a fence oval (the ones left out open the entrance), as built.
     static std::vector<bool> postes_vivos(const std::vector<engine::Vector3>& puntos, const engine::Vector3& entrada,
                                           float medio_hueco);
-    static void _anillo(ListaTriangulos& st, const engine::Vector3& c, float rx, float rz, float ancho, float alto, int lados);
+    // An elliptic ring: flat top, outer wall and, when asked, an inner wall; no bottom.
+    static void _anillo(ListaTriangulos& st, const engine::Vector3& c, float rx, float rz, float ancho, float alto, int lados,
+                        bool pared_interior = false);
     static void _elipse(ListaTriangulos& st, const engine::Vector3& c, float rx, float rz, float alto, int lados);
 
 protected:

@@ -1,4 +1,5 @@
 // Saddle cloths: palette, disc colours, breed choice, and a build on a generated breed scene.
+#include "CuerpoCaballo.h"
 #include "JineteEscena.h"
 
 #include "Caballos/Guardrapas.h"
@@ -113,6 +114,74 @@ TEST(Guardrapas, ClothsNumbersAndTackOnAGeneratedHorseWhilePaused) {
         }
     }
     EXPECT_EQ(cuantos, 1);
+}
+
+// One breed under router 1 with its cloths built (paused, as on the start screen).
+struct BancoPano {
+    prueba::AppJinete a;
+    engine::Node3D* caballo = nullptr;
+    Guardrapas* g = nullptr;
+    explicit BancoPano(const char* escena, const std::function<void(Guardrapas&)>& antes = {}) {
+        engine::Node& raiz = a.escena();
+        caballo = dynamic_cast<engine::Node3D*>(a.caballo(escena, "Enrutador_Caballo1", &raiz));
+        auto nuevo = std::make_unique<Guardrapas>();
+        nuevo->mostrar_diagnostico = false;
+        if (antes) {
+            antes(*nuevo);
+        }
+        g = &raiz.add_child(std::move(nuevo));
+        a.tree().set_paused(true);
+        a.cuadros(30);
+    }
+    // The two cloths' centres in the model's frame, left flank first.
+    std::vector<engine::Vector3> panos() const {
+        std::vector<engine::Vector3> fuera;
+        engine::Node* guardrapa = caballo != nullptr ? caballo->find_descendant("Guardrapa") : nullptr;
+        if (guardrapa == nullptr) {
+            return fuera;
+        }
+        for (const auto& h : guardrapa->children()) {
+            if (h->name().rfind("Pano", 0) == 0) {
+                const auto& pano = static_cast<const engine::Node3D&>(*h);
+                fuera.push_back(caballo->global_transform().affine_inverse().xform(pano.global_position()));
+            }
+        }
+        return fuera;
+    }
+};
+
+TEST(Guardrapas, EveryBreedsClothsLieOnItsFlanksNotInsideTheBody) {
+    for (const prueba::Raza& r : prueba::RAZAS) {
+        SCOPED_TRACE(r.raza);
+        BancoPano b(r.escena);
+        ASSERT_NE(b.caballo, nullptr);
+        ASSERT_EQ(raza_de_modelo(*b.caballo), r.raza);
+        const std::vector<prueba::Triangulo> cuerpo = prueba::cuerpo_del_modelo(*b.caballo);
+        const std::vector<engine::Vector3> panos = b.panos();
+        ASSERT_EQ(panos.size(), 2u);
+        EXPECT_LT(panos[0].x * panos[1].x, 0.0f);  // one on each side
+        for (const engine::Vector3& p : panos) {
+            const float flanco = prueba::medio_ancho_en(cuerpo, p);
+            ASSERT_GT(flanco, 0.1f);
+            // Outside the coat, and lying on it rather than floating away from it.
+            EXPECT_GE(std::abs(p.x), flanco);
+            EXPECT_LT(std::abs(p.x), flanco + 0.05f);
+        }
+    }
+}
+
+TEST(Guardrapas, APlacementSetByNameWinsOverTheModelsOwnData) {
+    for (const prueba::Raza& r : prueba::RAZAS) {
+        SCOPED_TRACE(r.raza);
+        const std::string nombre = nombre_colocacion("separar", r.raza);
+        BancoPano b(r.escena, [&](Guardrapas& g) { ASSERT_TRUE(g.set(nombre, engine::Variant(0.0))); });
+        EXPECT_TRUE(b.g->fijado_por_nombre(nombre));
+        const std::vector<engine::Vector3> panos = b.panos();
+        ASSERT_EQ(panos.size(), 2u);
+        // A side distance of 0 puts both cloths on the saddle's centre line.
+        EXPECT_NEAR(panos[0].x, 0.0f, 1e-3f);
+        EXPECT_NEAR(panos[1].x, 0.0f, 1e-3f);
+    }
 }
 
 TEST(Guardrapas, AHorseWithoutSaddleIsNamed) {

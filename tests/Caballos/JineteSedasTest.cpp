@@ -175,10 +175,22 @@ TEST(JineteSedas, SilksValuesFromOutsideAreChecked) {
     EXPECT_FALSE(j.set("color_1", engine::Variant(std::string("00ff00ff"))));
     EXPECT_FALSE(j.set("color_2", engine::Variant(std::string("verde"))));
     EXPECT_EQ(j.color_2, Color::hex("d4af37"));
-    EXPECT_TRUE(j.set("diseno_cuerpo", engine::Variant(int64_t{40})));
-    EXPECT_EQ(j.diseno_cuerpo, 11);
-    EXPECT_TRUE(j.set("diseno_mangas", engine::Variant(int64_t{-3})));
-    EXPECT_EQ(j.diseno_mangas, 0);
+    // A design outside the table is the plain one, not the nearest.
+    struct Caso {
+        const char* campo;
+        int64_t valor;
+        int esperado;
+    };
+    const Caso casos[] = {{"diseno_cuerpo", 11, 11}, {"diseno_cuerpo", 12, 0}, {"diseno_cuerpo", 40, 0},
+                          {"diseno_cuerpo", -1, 0},  {"diseno_mangas", 3, 3},  {"diseno_mangas", 4, 0},
+                          {"diseno_mangas", -3, 0}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.campo) + " " + std::to_string(c.valor));
+        j.diseno_cuerpo = 5;
+        j.diseno_mangas = 2;
+        EXPECT_TRUE(j.set(c.campo, engine::Variant(c.valor)));
+        EXPECT_EQ(j.get(c.campo).as_int(), c.esperado);
+    }
     EXPECT_FALSE(j.set("cantidad_diseno", engine::Variant(std::nan(""))));
     EXPECT_DOUBLE_EQ(j.cantidad_diseno, 5.0);
 }

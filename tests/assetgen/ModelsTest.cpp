@@ -561,7 +561,9 @@ TEST_P(Breed, SceneSeatsTheRiderOnTheSaddleFacingForward) {
         EXPECT_GT(glm::normalize(glm::vec3(g[1])).y, 0.99f);
         glm::vec3 hips = glm::vec3(g * glm::vec4(0, 0.53f, 0, 1));
         glm::vec3 saddle = md->origin("Silla");
-        EXPECT_NEAR(hips.y, saddle.y, 0.08f);
+        // A racing seat: crouched over the saddle, clear of it but not floating away.
+        EXPECT_GT(hips.y, saddle.y + 0.05f);
+        EXPECT_LT(hips.y, saddle.y + 0.3f);
         EXPECT_NEAR(hips.z, saddle.z, 0.1f);
         EXPECT_NEAR(hips.x, 0.0f, 1e-3f);
         return;

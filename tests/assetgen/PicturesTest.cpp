@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <stb_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <set>
@@ -202,10 +203,18 @@ TEST(Turf, GrassTilesSeamlesslyAndStripesRunDownThePicture) {
     EXPECT_LT(seam, 2.5 * inner + grass.h);
     Img st = load("Pista/Franjas.png");
     ASSERT_TRUE(st.px);
-    // Eight bright bands along v (counted round the repeat); constant across u.
+    // Eight bright bands along v (counted round the repeat, above the middle of the picture's
+    // range); constant across u.
+    int lo = 255, hi = 0;
+    for (int y = 0; y < st.h; ++y) {
+        lo = std::min(lo, int(st.at(0, y)[0]));
+        hi = std::max(hi, int(st.at(0, y)[0]));
+    }
+    EXPECT_GT(hi - lo, 40) << "no mowing stripes to see";
+    const int mitad = (lo + hi) / 2;
     int bands = 0;
     for (int y = 0; y < st.h; ++y) {
-        bool here = st.at(0, y)[0] > 128, before = st.at(0, (y + st.h - 1) % st.h)[0] > 128;
+        bool here = st.at(0, y)[0] > mitad, before = st.at(0, (y + st.h - 1) % st.h)[0] > mitad;
         if (here && !before) ++bands;
         EXPECT_EQ(st.at(0, y)[0], st.at(st.w - 1, y)[0]);
     }

@@ -172,10 +172,10 @@ TEST(TextosCarrera, BoardAndButtonPlacement) {
     const BotonesFin b = botones_bajo_tabla(r, {1280, 720}, {280, 64}, 14.0);
     EXPECT_EQ(b.otra_vez, engine::Vector2(r.posicion.x + 64, r.posicion.y + 276 + 14));
     EXPECT_EQ(b.reiniciar, engine::Vector2(b.otra_vez.x, b.otra_vez.y + 78));
-    // Too low for a second row: beside, kept on screen.
+    // Too low for a second row: side by side, 14 px apart, the pair kept on screen.
     const Rect bajo{{1000, 500}, {408, 150}};
     const BotonesFin c = botones_bajo_tabla(bajo, {1280, 720}, {280, 64}, 14.0);
-    EXPECT_EQ(c.otra_vez, engine::Vector2(992, 648));
+    EXPECT_EQ(c.otra_vez, engine::Vector2(698, 648));
     EXPECT_EQ(c.reiniciar, engine::Vector2(992, 648));
     const BotonesFin pila = botones_en_foto(500.0, 720.0, {280, 64}, 14.0);
     EXPECT_EQ(pila.otra_vez, engine::Vector2(-140, 14));
@@ -185,8 +185,45 @@ TEST(TextosCarrera, BoardAndButtonPlacement) {
     EXPECT_EQ(lado.reiniciar, engine::Vector2(7, 14));
 }
 
+TEST(TextosCarrera, BoardFitsTheRoomTheOtherFinishPanelsLeave) {
+    // Text 20 px wide per font pixel over 10 lines: 30 px gives 600 x 300.
+    const auto medir = [](int tamano) { return engine::Vector2(20.0f * tamano, 10.0f * tamano); };
+    const engine::Vector2 pantalla{1280, 720};
+    const Rect foto{{16, 15}, {896, 531}};
+    const Rect paneles{{1081, 60}, {183, 93}};
+    const Rect libre = espacio_para_tabla(pantalla, foto, paneles, 0.0, 14.0);
+    EXPECT_EQ(libre.posicion, engine::Vector2(926, 167));
+    EXPECT_EQ(libre.tamano, engine::Vector2(1272 - 926, 712 - 167));
+    EXPECT_EQ(espacio_para_tabla(pantalla, std::nullopt, std::nullopt, 64.0, 14.0).tamano,
+              engine::Vector2(1264, 704 - 78));
+    struct Caso {
+        const char* what;
+        Rect espacio;
+        int letra;
+        engine::Vector2 relleno;
+    };
+    const Caso casos[] = {
+        {"room to spare: its own size and margin", {{8, 8}, {1264, 704}}, 30, {54, 38}},
+        {"a little short: the margin gives way first", {{8, 8}, {640, 704}}, 30, {20, 38}},
+        {"short even so: then the font", libre, 14, {16, 38}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.what);
+        const TablaAjustada t =
+            ajustar_tabla(medir, 30, {54, 38}, c.espacio, pantalla, {1.0f, 0.5f}, {-16, 0});
+        EXPECT_EQ(t.tamano_letra, c.letra);
+        EXPECT_EQ(t.relleno, c.relleno);
+        const engine::Vector2 fin = t.rect.posicion + t.rect.tamano;
+        EXPECT_GE(t.rect.posicion.x, c.espacio.posicion.x);
+        EXPECT_GE(t.rect.posicion.y, c.espacio.posicion.y);
+        EXPECT_LE(fin.x, c.espacio.posicion.x + c.espacio.tamano.x);
+        EXPECT_LE(fin.y, c.espacio.posicion.y + c.espacio.tamano.y);
+    }
+}
+
 TEST(TextosCarrera, PauseRowAndDistanceNames) {
-    EXPECT_EQ(posicion_fila_pausa(1280.0, 52), engine::Vector2(1008, 8));
+    EXPECT_EQ(derecha_fila_pausa(66.0, 52), 74.0);  // 8 px left of the gear
+    EXPECT_EQ(derecha_fila_pausa(std::nullopt, 52), 62.0);
     EXPECT_STREQ(texto_boton_pausa(true), "REANUDAR");
     EXPECT_STREQ(texto_boton_pausa(false), "PAUSAR");
     const std::vector<EntradaDistancia> arena = {{"1100m", 764.5}, {"1700m", 2293.5}};

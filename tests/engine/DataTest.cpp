@@ -97,6 +97,61 @@ TEST(ConfigFiles, ParsingNeverEvaluatesAndSkipsBadLines) {
     }
 }
 
+TEST(ConfigFiles, EverySectionSurvivesASaveAndReloadTheUnnamedOneToo) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> keys;  // section, key, in order
+    };
+    const Case cases[] = {
+        {"unnamed after a named one", {{"jugador", "nivel"}, {"", "suelto"}}},
+        {"unnamed first", {{"", "suelto"}, {"jugador", "nivel"}}},
+        {"unnamed between", {{"a", "x"}, {"", "y"}, {"b", "z"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::ConfigFile cfg;
+        std::int64_t n = 0;
+        for (const auto& [section, key] : c.keys) {
+            cfg.set_value(section, key, ++n);
+        }
+        cfg.set_value("vacia", "k", 1);
+        cfg.erase_section("vacia");
+        engine::ConfigFile back;
+        ASSERT_TRUE(back.parse(cfg.to_text()));
+        EXPECT_EQ(back.sections(), cfg.sections());
+        for (const auto& [section, key] : c.keys) {
+            EXPECT_EQ(back.section_keys(section), cfg.section_keys(section)) << "[" << section << "]";
+            EXPECT_EQ(back.get_value(section, key), cfg.get_value(section, key));
+        }
+    }
+}
+
+TEST(ConfigFiles, TypedReadsTakeTheDefaultAndTellAValueOfAnotherType) {
+    engine::ConfigFile cfg;
+    ASSERT_TRUE(cfg.parse("[v]\ngeneral=\"100\"\nmusica=40\nen_pantalla=\"false\"\nnivel=1.0\nbien=true\n"));
+    struct Case {
+        const char* key;
+        engine::Variant fallback, expected;
+        bool wrong;
+    };
+    const Case cases[] = {
+        {"general", 100.0, 100.0, true},   // text where a number belongs
+        {"musica", 100.0, 40.0, false},    // an int serves for a real
+        {"en_pantalla", false, false, true},
+        {"nivel", std::int64_t(1), std::int64_t(1), true},  // a real is no int
+        {"bien", false, true, false},
+        {"falta", 7.5, 7.5, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        bool wrong = false;
+        const engine::Variant v = cfg.get_typed("v", c.key, c.fallback, wrong);
+        EXPECT_EQ(v.type(), c.expected.type());
+        EXPECT_EQ(v, c.expected);
+        EXPECT_EQ(wrong, c.wrong);
+    }
+}
+
 TEST(ConfigFiles, LoadTellsMissingFromUnreadableAndSavesAtomically) {
     std::string dir = test::temp_dir("cfg");
     engine::ConfigFile cfg;
@@ -188,6 +243,49 @@ TEST_F(SceneFiles, ErrorsNameTheNodeAndTheRestStillLoads) {
     EXPECT_TRUE(mentions("\"vueltas\""));
     EXPECT_TRUE(mentions("\"nada\""));
     EXPECT_TRUE(mentions("Corrupto.json"));
+}
+
+TEST_F(SceneFiles, HostileFilesNeverAbortAndNameTheFileAndNode) {
+    std::string deep = R"({"name": "Hondo", "type": "Node3D", "children": [)";
+    std::string closing = "]}";
+    for (int i = 0; i < 20000; ++i) {
+        deep += R"({"name": "N", "children": [)";
+        closing += "]}";
+    }
+    write("Hondo.json", deep + closing);
+    write("Enorme.json", R"({"name": "E", "type": "Node3D", "props": {"transform": {"origin": [1e400, 0, 0]}}})");
+    write("Grande.json", R"({"name": "G", "type": "Node3D", "props": {"transform": {"origin": [1e300, 0, 0]}}})");
+    write("Tipos.json", R"({"name": "T", "type": "Node3D", "children": [
+        {"name": 7, "type": "Node3D"}, {"name": "SinTipo", "type": ["Node3D"]}, {"name": "Hijos", "children": 3}]})");
+    write("Yo.json", R"({"name": "Yo", "type": "Node3D", "children": [{"name": "Otra", "instance": "Yo"}]})");
+    write("Ida.json", R"({"name": "Ida", "type": "Node3D", "children": [{"name": "V", "instance": "Vuelta"}]})");
+    write("Vuelta.json", R"({"name": "Vuelta", "type": "Node3D", "children": [{"name": "I", "instance": "Ida"}]})");
+    const struct {
+        const char* scene;
+        bool loads;
+        const char* mentioned;
+    } cases[] = {
+        {"Hondo", true, "nested deeper than"},
+        {"Enorme", false, "Enorme.json"},
+        {"Grande", true, "\"G\""},
+        {"Tipos", true, "\"type\" is not a text"},
+        {"Yo", true, "instances itself"},
+        {"Ida", true, "instances itself"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scene);
+        std::vector<std::string> lines;
+        engine::set_log_sink([&](engine::LogLevel, std::string_view l) { lines.emplace_back(l); });
+        std::unique_ptr<engine::Node> root = app.resources().instance(c.scene);
+        engine::set_log_sink({});
+        EXPECT_EQ(root != nullptr, c.loads);
+        bool mentioned = false;
+        for (const auto& l : lines) {
+            mentioned = mentioned || (l.find(c.mentioned) != std::string::npos &&
+                                      l.find(std::string(c.scene) + ".json") != std::string::npos);
+        }
+        EXPECT_TRUE(mentioned) << (lines.empty() ? "no line" : lines.back());
+    }
 }
 
 TEST_F(SceneFiles, PathsResolveExtensionsAliasesAndStayInsideTheRoots) {

@@ -114,14 +114,12 @@ TEST(JuegoCompleto, StartScreenThenTheRaceRuns) {
 }
 
 TEST(JuegoCompleto, WindowShowsTheStartScreenAndTheRace) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
     const glm::ivec2 tam{1280, 720};  // the base size the menus lay out for
     Juego j("ventana", false);
-    auto ventana = std::make_unique<engine::WindowDriver>(j.app);
-    engine::WindowOptions w;
-    w.size = tam;
-    if (!ventana->open(w)) {
-        GTEST_SKIP() << "no GL context: " << ventana->window().error();
+    std::string error;
+    auto ventana = zrv::prueba::abrir_ventana(j.app, tam, error);
+    if (!ventana) {
+        GTEST_SKIP() << "no GL context: " << error;
     }
     j.arrancar();
     auto dibujar = [&](const std::string& archivo) {

@@ -11,6 +11,8 @@
 #include "menus/ControlVolumen.h"
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -28,7 +30,8 @@ struct ControlVolumenTest : test::MenusFixture {
         start();
     }
     std::string archivo() const { return dir + "/volumen_zrv.cfg"; }
-    void escribir(const std::string& texto) { ASSERT_TRUE(engine::write_file_atomic(archivo(), texto)); }
+    void escribir(const std::string& texto) { escribir_en(archivo(), texto); }
+    void escribir_en(const std::string& ruta, const std::string& texto) { std::ofstream(ruta) << texto; }
     engine::ConfigFile leido() const {
         engine::ConfigFile f;
         EXPECT_EQ(f.load(archivo()), engine::LoadResult::Ok);
@@ -136,13 +139,48 @@ TEST_F(ControlVolumenTest, AQualityOutOfRangeMarksNoButtonAndRendersAsMedio) {
     EXPECT_EQ(ventana.fps_cap(), 0);
 }
 
-TEST_F(ControlVolumenTest, AnUnreadableFileIsKeptAsideBeforeTheFirstSave) {
-    escribir("[volumen]\ngeneral=55.0\nesto no es una linea\n");
+TEST_F(ControlVolumenTest, BadInputTakesTheKeysDefaultAndTheFileIsKeptAsideBeforeTheFirstSave) {
+    struct Caso {
+        const char* que;
+        const char* texto;
+        double general;
+        bool en_pantalla;
+    };
+    const Caso casos[] = {
+        {"a broken line", "[volumen]\ngeneral=55.0\nesto no es una linea\n", 55.0, false},
+        {"the volume as text", "[volumen]\ngeneral=\"100\"\n", 100.0, false},
+        {"the controls as text", "[volumen]\ngeneral=70\n[controles]\nen_pantalla=\"false\"\n", 70.0, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        std::filesystem::remove(archivo() + ".bad");
+        escribir(c.texto);
+        if (volumen != nullptr) {
+            volumen->free_now();  // a new process: the settings load once, at start
+        }
+        volumen = &static_cast<ControlVolumen&>(app.add_singleton(std::make_unique<ControlVolumen>()));
+        EXPECT_EQ(volumen->slider_general()->value(), c.general);  // what could be read still counts
+        EXPECT_FALSE(audio().is_bus_mute(0));
+        EXPECT_EQ(volumen->controles_en_pantalla, c.en_pantalla);
+        EXPECT_EQ(*engine::read_file(archivo()), c.texto);  // nothing written at start
+        volumen->slider_musica()->set_value(20);
+        EXPECT_EQ(*engine::read_file(archivo() + ".bad"), c.texto);
+        EXPECT_EQ(leido().get_value("volumen", "musica").as_real(), 20.0);
+    }
+}
+
+TEST_F(ControlVolumenTest, WhenTheDamagedFileCannotBeKeptAsideItIsNotOverwritten) {
+    for (int i = 0; i < engine::PlayerFile::MAX_KEPT_COPIES; ++i) {
+        escribir_en(archivo() + ".bad" + (i == 0 ? std::string() : std::to_string(i)), "earlier");
+    }
+    const std::string texto = "[volumen]\ngeneral=\"100\"\nmusica=30\n";
+    escribir(texto);
+    std::vector<std::string> avisos;
+    app.save_failed.connect([&](std::string que) { avisos.push_back(que); });
     arrancar();
-    EXPECT_EQ(volumen->slider_general()->value(), 55.0);  // the good lines still count
-    volumen->slider_musica()->set_value(20);
-    EXPECT_EQ(*engine::read_file(archivo() + ".corrupto"), "[volumen]\ngeneral=55.0\nesto no es una linea\n");
-    EXPECT_EQ(leido().get_value("volumen", "musica").as_real(), 20.0);
+    volumen->slider_general()->set_value(50);
+    EXPECT_EQ(*engine::read_file(archivo()), texto);
+    EXPECT_EQ(avisos, std::vector<std::string>{"CONFIGURACIÓN"});
 }
 
 TEST_F(ControlVolumenTest, TheGearShowsOnlyWhilePausedAndUnpausingClosesTheWindow) {

@@ -7,6 +7,8 @@
 #include "menus/PanelJuego.h"
 #include "race/ClasesCarrera.h"
 
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -45,25 +47,30 @@ struct PanelAjustesTest : test::MenusFixture {
     }
 };
 
-TEST(LeerAjustesJson, KeepsOnlyFiniteNumbersOfKnownRowsWithinRange) {
+TEST(LeerAjustesJson, KeepsOnlyFiniteNumbersOfKnownRowsWithinRangeAndFlagsTheRest) {
     using V = std::vector<std::pair<std::string, double>>;
     struct Caso {
         const char* texto;
-        V esperado;
+        std::optional<V> esperado;  // none: not a JSON object at all
+        bool malos;
     };
     const Caso casos[] = {
-        {R"({"margen_empate_recorrido": 1.5})", V{{"margen_empate_recorrido", 1.5}}},
+        {R"({"margen_empate_recorrido": 1.5})", V{{"margen_empate_recorrido", 1.5}}, false},
         {R"({"limite_baranda_exterior": 999, "margen_cambio_bloqueo": -4})",
-         V{{"limite_baranda_exterior", 170.0}, {"margen_cambio_bloqueo", 0.0}}},
+         V{{"limite_baranda_exterior", 170.0}, {"margen_cambio_bloqueo", 0.0}}, false},
         {R"({"distancia_minima_lateral": "9", "otra_cosa": 3, "margen_liberacion_freno": 2})",
-         V{{"margen_liberacion_freno", 2.0}}},
-        {R"({"distancia_minima_lateral": null, "velocidad_ajuste_lateral": true})", V{}},
-        {R"([1, 2, 3])", V{}},
-        {R"({"margen_empate_recorrido": 1.5)", V{}},
-        {"", V{}},
+         V{{"margen_liberacion_freno", 2.0}}, true},
+        {R"({"distancia_minima_lateral": null, "velocidad_ajuste_lateral": true})", V{}, true},
+        {R"({"otra_cosa": "x"})", V{}, false},  // keys of no row are ignored
+        {R"([1, 2, 3])", std::nullopt, false},
+        {R"({"margen_empate_recorrido": 1.5)", std::nullopt, false},
+        {"", std::nullopt, false},
     };
     for (const Caso& c : casos) {
-        EXPECT_EQ(zrv::leer_ajustes_json(c.texto), c.esperado) << c.texto;
+        SCOPED_TRACE(c.texto);
+        bool malos = false;
+        EXPECT_EQ(zrv::leer_ajustes_json(c.texto, malos), c.esperado);
+        EXPECT_EQ(malos, c.malos);
     }
 }
 
@@ -86,18 +93,26 @@ TEST_F(PanelAjustesTest, TheFileIsAppliedByNameAtStartSkippingBadEntries) {
     EXPECT_FALSE(panel().abierto());
 }
 
-TEST_F(PanelAjustesTest, MissingOrNonObjectFilesAreIgnoredQuietly) {
+TEST_F(PanelAjustesTest, AMissingFileIsQuietAndADamagedOneIsToldAndKeptAsideAtGuardar) {
     start();
     frames(1);
     EXPECT_FALSE(logged("[ZRV-Ajustes]"));
-    for (const char* contenido : {"[1,2]", "{roto", "\"texto\""}) {
+    EXPECT_FALSE(logged("ajustes_zrv.json"));
+    const char* danados[] = {"[1,2]", "{roto", "\"texto\"", R"({"limite_baranda_exterior": 100, "margen)",
+                             R"({"limite_baranda_exterior": "100"})"};
+    for (const char* contenido : danados) {
+        SCOPED_TRACE(contenido);
         lineas.clear();
-        ASSERT_TRUE(engine::write_file_atomic(archivo(), contenido));
+        std::filesystem::remove(archivo() + ".bad");
+        std::ofstream(archivo()) << contenido;
         tree.reload_current_scene();
         frames(2);
         ASSERT_TRUE(panel().iniciado());
-        EXPECT_EQ(gestor->limite_baranda_exterior, 150.0) << contenido;
-        EXPECT_FALSE(logged("[ZRV-Ajustes]")) << contenido;
+        EXPECT_EQ(gestor->limite_baranda_exterior, 150.0);
+        EXPECT_TRUE(logged(archivo() + " is not a JSON object") || logged(archivo() + " holds a value"));
+        panel().guardar();
+        EXPECT_EQ(*engine::read_file(archivo() + ".bad"), contenido);
+        EXPECT_TRUE(nlohmann::json::parse(*engine::read_file(archivo())).is_object());
     }
 }
 

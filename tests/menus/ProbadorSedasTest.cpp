@@ -1,5 +1,7 @@
 #include "MenusFixture.h"
 
+#include "Caballos/ConSedas.h"
+
 #include "engine/core/ClassInfo.h"
 #include "engine/input/InputEvent.h"
 #include "engine/resources/PrimitiveMeshes.h"
@@ -14,12 +16,14 @@ namespace {
 
 using engine::Color;
 
-struct JineteProbador : engine::Node3D {
+struct JineteProbador : engine::Node3D, zrv::ConSedas {
     int diseno_cuerpo = 0;
     Color color_1{0, 0, 0, 1};
     bool colores_al_azar = true;
     bool latigo_automatico = true;
+    int pintado_con = -1;  // the jacket design at the last paint
     using engine::Node3D::Node3D;
+    void _pintar() override { pintado_con = diseno_cuerpo; }
     static void bind_class(engine::ClassInfo<JineteProbador>& c) {
         c.tunable("diseno_cuerpo", &JineteProbador::diseno_cuerpo)
             .tunable("color_1", &JineteProbador::color_1)
@@ -92,6 +96,7 @@ TEST_F(ProbadorSedasTest, TheCopyIsFramedSixFramesAfterItsBuildAndDressed) {
 
     selector()._elegir_chaquetilla(3);
     EXPECT_EQ(jinete->diseno_cuerpo, 3);
+    EXPECT_EQ(jinete->pintado_con, 3);  // repainted at once, not only at a rebuild
 }
 
 TEST_F(ProbadorSedasTest, ARebuildCancelsTheOlderFraming) {

@@ -125,7 +125,7 @@ TEST_F(Selector, HidesOnceTheRaceRuns) {
     EXPECT_FALSE(selector()->is_visible());
 }
 
-TEST_F(Selector, ALevelChosenJustBeforePartidaIsKeptWithoutThrowingTheRaceAway) {
+TEST_F(Selector, ALevelChosenJustBeforePartidaIsAppliedWhenItsDelayRunsOut) {
     with_progress({{"grama_800", 3}});
     config->distancia_metros = 800.0;
     config->distancia_elegida = true;
@@ -137,10 +137,16 @@ TEST_F(Selector, ALevelChosenJustBeforePartidaIsKeptWithoutThrowingTheRaceAway) 
     open();
     selector()->flecha_mas()->activate();
     tree.current_scene()->get_node_as<zrv::PantallaInicio>("PantallaInicio")->_iniciar_cuenta();
-    frames(60);
-    EXPECT_EQ(cargas, 1);  // the race that started goes on
+    frames(30);
+    EXPECT_EQ(cargas, 1);  // still within the delay
+    frames(30);
+    // The race that started at the old level is thrown away: the next one runs at the level
+    // chosen, and a finish at the old level can no longer overwrite the choice.
+    EXPECT_EQ(cargas, 2);
+    EXPECT_EQ(gestor->nivel_actual, 2);
     cfg.load(progreso());
     EXPECT_EQ(cfg.get_value("grama_800", "nivel").as_int(), 2);
+    EXPECT_EQ(cfg.get_value("grama_800", "nivel_alcanzado").as_int(), 3);
 }
 
 namespace {

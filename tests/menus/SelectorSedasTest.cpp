@@ -1,12 +1,16 @@
 #include "MenusFixture.h"
 
+#include "Caballos/ConSedas.h"
 #include "Caballos/Pelajes.h"
 #include "engine/core/ClassInfo.h"
 #include "engine/scene3d/Node3D.h"
 #include "engine/storage/Files.h"
 #include "menus/SelectorSedas.h"
 #include "menus/TextoUtf8.h"
+#include "tests/fixtures/SinPrivilegios.h"
 
+#include <filesystem>
+#include <fstream>
 #include <set>
 
 namespace {
@@ -14,15 +18,18 @@ namespace {
 using engine::Color;
 using zrv::SelectorSedas;
 
-// The race rider as the selector sees it: its silks record by name.
-struct JineteDePrueba : engine::Node3D {
+// The race rider as the selector sees it: its silks record by name, and the jacket design
+// and cap colour it had each time it was painted.
+struct JineteDePrueba : engine::Node3D, zrv::ConSedas {
     Color color_1 = Color::hex("000000");
     Color color_2 = Color::hex("000000");
     int diseno_cuerpo = 0;
     int diseno_mangas = 3;
     bool mangas_color_2 = false;
     Color color_casco = Color::hex("000000");
+    std::vector<std::pair<int, std::string>> pinturas;
     using engine::Node3D::Node3D;
+    void _pintar() override { pinturas.emplace_back(diseno_cuerpo, color_casco.to_hex()); }
     static void bind_class(engine::ClassInfo<JineteDePrueba>& c) {
         c.tunable("color_1", &JineteDePrueba::color_1)
             .tunable("color_2", &JineteDePrueba::color_2)
@@ -89,10 +96,11 @@ TEST(TextoUtf8, SpanishLettersChangeCase) {
     EXPECT_EQ(zrv::titulo_utf8("ñandú árabe"), "Ñandú Árabe");
 }
 
-TEST(LeerSedas, ChecksEachKey) {
+TEST(LeerSedas, ChecksEachKeyAndFlagsValuesItCannotUse) {
     struct Caso {
         const char* texto;
         zrv::SedasJugador esperado;
+        bool malos;
     };
     zrv::SedasJugador base;
     auto con = [&](auto cambio) {
@@ -101,25 +109,29 @@ TEST(LeerSedas, ChecksEachKey) {
         return s;
     };
     const Caso casos[] = {
-        {"[jugador]\nchaquetilla=15\nmangas=-2\n", con([](auto& s) { s.chaquetilla = 11; s.mangas = 0; })},
+        {"[jugador]\nchaquetilla=15\nmangas=-2\n", con([](auto& s) { s.chaquetilla = 11; s.mangas = 0; }), false},
         {"[jugador]\ncolor_principal=\"#00A3E0\"\ngorra=\"0b1f4b\"\n",
-         con([](auto& s) { s.color_principal = Color::hex("00a3e0"); s.color_gorra = Color::hex("0b1f4b"); })},
-        {"[jugador]\ncolor_principal=\"rojo\"\ncolor_diseno=\"ffffff80\"\ngorra=12\n", base},
-        {"[jugador]\nchaquetilla=\"3\"\nmangas=1.5\nraza=7\npelaje=\"2\"\n", base},
-        {"[jugador]\nraza=\"unicornio\"\npelaje=4\n", con([](auto& s) { s.raza = "unicornio"; s.pelaje = 4; })},
-        {"[otro]\nchaquetilla=2\n", base},
+         con([](auto& s) { s.color_principal = Color::hex("00a3e0"); s.color_gorra = Color::hex("0b1f4b"); }), false},
+        {"[jugador]\ncolor_principal=\"rojo\"\ncolor_diseno=\"ffffff80\"\ngorra=12\n", base, true},
+        {"[jugador]\nchaquetilla=\"3\"\nmangas=1.5\nraza=7\npelaje=\"2\"\n", base, true},
+        {"[jugador]\nraza=\"unicornio\"\npelaje=4\n", con([](auto& s) { s.raza = "unicornio"; s.pelaje = 4; }), false},
+        {"[jugador]\npelaje=99999999999\n", con([](auto& s) { s.pelaje = 1 << 20; }), false},
+        {"[otro]\nchaquetilla=2\n", base, false},
     };
     for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto);
         engine::ConfigFile f;
         f.parse(c.texto);
-        const zrv::SedasJugador s = zrv::leer_sedas(f, base);
-        EXPECT_EQ(s.color_principal.to_hex(), c.esperado.color_principal.to_hex()) << c.texto;
-        EXPECT_EQ(s.color_diseno.to_hex(), c.esperado.color_diseno.to_hex()) << c.texto;
-        EXPECT_EQ(s.color_gorra.to_hex(), c.esperado.color_gorra.to_hex()) << c.texto;
-        EXPECT_EQ(s.chaquetilla, c.esperado.chaquetilla) << c.texto;
-        EXPECT_EQ(s.mangas, c.esperado.mangas) << c.texto;
-        EXPECT_EQ(s.raza, c.esperado.raza) << c.texto;
-        EXPECT_EQ(s.pelaje, c.esperado.pelaje) << c.texto;
+        bool malos = false;
+        const zrv::SedasJugador s = zrv::leer_sedas(f, base, malos);
+        EXPECT_EQ(s.color_principal.to_hex(), c.esperado.color_principal.to_hex());
+        EXPECT_EQ(s.color_diseno.to_hex(), c.esperado.color_diseno.to_hex());
+        EXPECT_EQ(s.color_gorra.to_hex(), c.esperado.color_gorra.to_hex());
+        EXPECT_EQ(s.chaquetilla, c.esperado.chaquetilla);
+        EXPECT_EQ(s.mangas, c.esperado.mangas);
+        EXPECT_EQ(s.raza, c.esperado.raza);
+        EXPECT_EQ(s.pelaje, c.esperado.pelaje);
+        EXPECT_EQ(malos, c.malos);
     }
 }
 
@@ -151,6 +163,23 @@ TEST_F(SelectorSedasTest, AFreshInstallMarksTheDefaultsAndDressesTheRiderWithout
     s._cerrar();
     frames(60);
     EXPECT_FALSE(engine::file_exists(archivo()));
+}
+
+TEST_F(SelectorSedasTest, EveryChoiceRepaintsThePlayersRiderAtOnce) {
+    start();
+    frames(1);
+    SelectorSedas& s = selector();
+    JineteDePrueba& j = jinete();
+    ASSERT_FALSE(j.pinturas.empty());  // the start-up application paints too
+    s._elegir_chaquetilla(4);
+    ASSERT_FALSE(j.pinturas.empty());
+    EXPECT_EQ(j.pinturas.back().first, 4);
+    s._elegir_color(3, Color::hex("0033a0"));
+    EXPECT_EQ(j.pinturas.back(), std::make_pair(4, std::string("0033a0")));
+    const size_t antes = j.pinturas.size();
+    s._al_azar();
+    EXPECT_GT(j.pinturas.size(), antes);
+    EXPECT_EQ(j.pinturas.back().first, j.diseno_cuerpo);
 }
 
 TEST_F(SelectorSedasTest, EveryChoiceRewritesTheWholeFileWhichReadsBackAfterAReload) {
@@ -320,14 +349,51 @@ TEST_F(SelectorSedasTest, TheButtonBeatsOnlyWhileThePanelIsClosed) {
     EXPECT_EQ(selector().boton_uniforme()->scale().x, 1.0f);
 }
 
-TEST_F(SelectorSedasTest, AnUnreadableFileIsKeptAsideBeforeItIsRewritten) {
-    const std::string texto = "[jugador]\nchaquetilla=4\n%%%\n";
-    ASSERT_TRUE(engine::write_file_atomic(archivo(), texto));
+TEST_F(SelectorSedasTest, ADamagedFileIsKeptAsideBeforeItIsRewritten) {
+    struct Caso {
+        const char* que;
+        const char* texto;
+    };
+    const Caso casos[] = {
+        {"a broken line", "[jugador]\nchaquetilla=4\n%%%\n"},
+        {"a design as text", "[jugador]\nchaquetilla=4\nmangas=\"2\"\n"},
+    };
+    start();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        std::filesystem::remove(archivo() + ".bad");
+        std::ofstream(archivo()) << c.texto;
+        tree.reload_current_scene();
+        frames(1);
+        EXPECT_EQ(selector().seleccion().chaquetilla, 4);
+        EXPECT_EQ(*engine::read_file(archivo()), c.texto);  // nothing is written at start
+        selector()._elegir_mangas(3);
+        EXPECT_EQ(*engine::read_file(archivo() + ".bad"), c.texto);
+        engine::ConfigFile f;
+        EXPECT_EQ(f.load(archivo()), engine::LoadResult::Ok);
+        EXPECT_EQ(f.get_value("jugador", "mangas").as_int(), 3);
+    }
+}
+
+TEST_F(SelectorSedasTest, AFailedSaveIsLoggedAndReportedToThePlayer) {
+    std::vector<std::string> avisos;
+    app.save_failed.connect([&](std::string que) { avisos.push_back(que); });
     start();
     frames(1);
-    EXPECT_EQ(selector().seleccion().chaquetilla, 4);
-    selector()._elegir_mangas(3);
-    EXPECT_EQ(*engine::read_file(archivo() + ".corrupto"), texto);
+    ASSERT_EQ(::chmod(dir.c_str(), 0555), 0);
+    {
+        zrv::prueba::SinPrivilegios sin_privilegios;
+        if (!sin_privilegios.activo()) {
+            ::chmod(dir.c_str(), 0755);
+            GTEST_SKIP() << "running as root without the right to act as another user: a "
+                            "read-only folder cannot be made";
+        }
+        selector()._elegir_mangas(3);
+    }
+    ::chmod(dir.c_str(), 0755);
+    EXPECT_EQ(avisos, std::vector<std::string>{"UNIFORME"});
+    EXPECT_TRUE(logged("could not save " + archivo()));
+    EXPECT_FALSE(engine::file_exists(archivo()));
 }
 
 }  // namespace

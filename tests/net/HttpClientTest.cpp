@@ -137,7 +137,8 @@ private:
 };
 
 struct HttpClientTest : ::testing::Test {
-    Application app{nettest::options("http")};
+    nettest::TempFolder folder{"http"};
+    Application app{folder.options()};
     HttpClient& http = HttpClient::of(app.tree());
     Node owner;
     TinyServer server;

@@ -22,7 +22,7 @@ std::uint16_t free_port() {
 }
 
 struct Side {
-    explicit Side(const std::string& tag) : app(nettest::options(tag)), mp(Multiplayer::of(app.tree())) {
+    explicit Side(const std::string& tag) : folder(tag), app(folder.options()), mp(Multiplayer::of(app.tree())) {
         mp.connected.connect([this] { ++connected; });
         mp.connection_failed.connect([this] { ++failed; });
         mp.server_disconnected.connect([this] { ++lost_server; });
@@ -34,6 +34,7 @@ struct Side {
     }
     SceneTree* tree() { return &app.tree(); }
 
+    nettest::TempFolder folder;
     Application app;
     Multiplayer& mp;
     Node owner;
@@ -145,6 +146,30 @@ TEST(Multiplayer, RefusedAndUnreachableConnectionsFail) {
     room.host.mp.peer()->set_refuse_new_connections(false);
     auto late = room.join("late");
     EXPECT_EQ(late->mp.unique_id(), 2);
+}
+
+TEST(Multiplayer, TheHostsNameIsLookedUpOffTheFrame) {
+    Room room;
+    Side guest("named");
+    nettest::GatedResolver names;
+    guest.mp.set_peer(EnetMultiplayerPeer::create_client("host.invalid", room.port, 1500, nullptr, names.resolver()));
+    for (int i = 0; i < 10; ++i) guest.tree()->frame(1.0 / 60.0);
+    EXPECT_EQ(guest.mp.status(), Status::Connecting);
+    names.open();
+    ASSERT_TRUE(run_until({room.host.tree(), guest.tree()}, [&] { return guest.connected == 1; }));
+    EXPECT_NE(names.lookup_thread(), std::this_thread::get_id());
+
+    // A name nobody knows fails like an unreachable host.
+    Side lost("unknown");
+    lost.mp.set_peer(EnetMultiplayerPeer::create_client("", room.port, 300));
+    EXPECT_EQ(lost.mp.peer(), nullptr);
+    lost.mp.set_peer(EnetMultiplayerPeer::create_client(
+        "nowhere.invalid", room.port, 300, nullptr,
+        [](const std::string&, NameLookup::Family, std::string& error) {
+            error = "no such host";
+            return std::vector<std::string>{};
+        }));
+    ASSERT_TRUE(run_until({lost.tree()}, [&] { return lost.failed == 1; }));
 }
 
 TEST(Multiplayer, DroppedPeerAndLostHostAreReported) {

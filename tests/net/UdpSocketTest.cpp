@@ -33,7 +33,8 @@ TEST(UdpSocket, ReceivesWithSenderAndNeverBlocks) {
 }
 
 TEST(UdpSocket, TwoListenersShareAPortAndTheTreePollsWithACap) {
-    Application app(nettest::options("udp"));
+    const nettest::TempFolder folder("udp");
+    Application app(folder.options());
     auto owner = std::make_unique<Node>();
     UdpSocket first;
     ASSERT_TRUE(first.bind(0, "127.0.0.1"));

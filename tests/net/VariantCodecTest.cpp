@@ -53,12 +53,24 @@ TEST(VariantCodec, EveryTruncationOfAGoodMessageFails) {
     }
 }
 
+std::string u32(std::uint32_t v) {
+    std::string s;
+    for (int i = 0; i < 4; ++i) s.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+    return s;
+}
+
+// A dictionary of n distinct string keys (each "k<i>") mapped to nil, as raw bytes.
+std::string dictionary_bytes(std::uint32_t n) {
+    std::string out = "\x0a" + u32(n);
+    for (std::uint32_t i = 0; i < n; ++i) {
+        const std::string key = "k" + std::to_string(i);
+        out += "\x05" + u32(static_cast<std::uint32_t>(key.size())) + key;
+        out += '\x00';
+    }
+    return out;
+}
+
 TEST(VariantCodec, MalformedMessagesGiveErrors) {
-    auto u32 = [](std::uint32_t v) {
-        std::string s;
-        for (int i = 0; i < 4; ++i) s.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
-        return s;
-    };
     std::string nan_real(1, '\x04');
     nan_real += std::string("\x00\x00\x00\x00\x00\x00\xf8\x7f", 8);
     std::string inf_vector(1, '\x06');
@@ -82,12 +94,50 @@ TEST(VariantCodec, MalformedMessagesGiveErrors) {
         {"nan real", nan_real},
         {"infinite vector", inf_vector},
         {"nested too deep", too_deep},
+        {"an int key equal to a real key", "\x0a" + u32(2) + "\x03" + std::string(8, '\0') + '\x00' + "\x04" +
+                                               std::string(8, '\0') + '\x00'},
+        {"an array as a key", "\x0a" + u32(1) + "\x09" + u32(0) + '\x00'},
+        {"more elements than one array may hold",
+         "\x09" + u32(VariantCodec::MAX_ENTRIES + 1) + std::string(VariantCodec::MAX_ENTRIES + 1, '\0')},
+        {"more entries than one dictionary may hold", dictionary_bytes(VariantCodec::MAX_ENTRIES + 1)},
+        // Many small arrays of nils: each is within its own limit, the message is not.
+        {"more values than one message may hold", [] {
+             const std::uint32_t arrays = VariantCodec::MAX_VALUES / 512 + 1;
+             std::string out = "\x09" + u32(arrays);
+             for (std::uint32_t i = 0; i < arrays; ++i) out += "\x09" + u32(511) + std::string(511, '\0');
+             return out;
+         }()},
+        {"larger than a message may be", "\x05" + u32(VariantCodec::MAX_MESSAGE) + std::string(VariantCodec::MAX_MESSAGE, 'x')},
     };
     for (const auto& c : cases) {
         std::string error;
         EXPECT_FALSE(VariantCodec::decode(c.bytes, &error)) << c.what;
         EXPECT_FALSE(error.empty()) << c.what;
     }
+}
+
+TEST(VariantCodec, BothSidesKeepTheSameLimits) {
+    // At the limits a message goes through; one past them neither side takes it.
+    EXPECT_TRUE(VariantCodec::decode(dictionary_bytes(VariantCodec::MAX_ENTRIES)));
+    Array full(VariantCodec::MAX_ENTRIES);
+    EXPECT_TRUE(VariantCodec::encode(Variant(full)));
+    full.emplace_back();
+    EXPECT_FALSE(VariantCodec::encode(Variant(full)));
+
+    Array many;
+    for (size_t i = 0; i < VariantCodec::MAX_VALUES / 512; ++i) many.emplace_back(Array(511));
+    auto at_budget = VariantCodec::encode(Variant(many));  // 8 * 512 + 1 values: one too many
+    EXPECT_FALSE(at_budget);
+    many.pop_back();
+    many.emplace_back(Array(510));
+    auto bytes = VariantCodec::encode(Variant(many));
+    ASSERT_TRUE(bytes);
+    EXPECT_TRUE(VariantCodec::decode(*bytes));
+
+    Dictionary keyed;
+    keyed.set(Array{1}, 2);
+    EXPECT_FALSE(VariantCodec::encode(Variant(keyed)));
+    EXPECT_FALSE(VariantCodec::encode(Variant(std::string(VariantCodec::MAX_MESSAGE, 'x'))));
 }
 
 TEST(VariantCodec, RandomBytesNeverCrash) {
@@ -103,7 +153,9 @@ TEST(VariantCodec, RandomBytesNeverCrash) {
         std::string bytes = good;
         for (int flips = 0; flips < 3; ++flips) bytes[next() % bytes.size()] = static_cast<char>(next());
         auto v = VariantCodec::decode(bytes);  // must simply return
-        if (v) EXPECT_TRUE(VariantCodec::encode(*v));
+        if (v) {
+            EXPECT_TRUE(VariantCodec::encode(*v));
+        }
     }
 }
 

@@ -13,10 +13,19 @@ namespace {
 
 using nettest::run_until;
 
+WebSocketMultiplayerPeer::Settings quick(const std::string& ca_file = "") {
+    WebSocketMultiplayerPeer::Settings s;
+    s.connect_timeout_ms = 2000;
+    s.ca_file = ca_file;
+    return s;
+}
+
 struct Member {
     Member(const std::string& tag, const std::string& url, const std::string& ca_file = "")
-        : app(nettest::options(tag)), mp(Multiplayer::of(app.tree())) {
-        auto made = WebSocketMultiplayerPeer::create_client(url, 2000, nullptr, ca_file);
+        : Member(tag, url, quick(ca_file)) {}
+    Member(const std::string& tag, const std::string& url, const WebSocketMultiplayerPeer::Settings& settings)
+        : folder(tag), app(folder.options()), mp(Multiplayer::of(app.tree())) {
+        auto made = WebSocketMultiplayerPeer::create_client(url, settings);
         ws = made.get();
         mp.set_peer(std::move(made));
         mp.connected.connect([this] { ++connected; });
@@ -24,14 +33,17 @@ struct Member {
         mp.server_disconnected.connect([this] { lost_reason = ws->close_reason(); lost_code = ws->close_code(); });
         mp.peer_connected.connect([this](int id) { joined.push_back(id); });
         mp.register_rpc(owner, "say", [this](const Array& args) { calls.emplace_back(mp.remote_sender_id(), args[0]); });
+        mp.server_disconnected.connect([this] { ++lost; });
+        mp.connection_failed.connect([this] { ++failed; });
     }
     SceneTree* tree() { return &app.tree(); }
 
+    nettest::TempFolder folder;
     Application app;
     Multiplayer& mp;
     WebSocketMultiplayerPeer* ws = nullptr;
     Node owner;
-    int connected = 0;
+    int connected = 0, lost = 0, failed = 0;
     int failed_code = -1, lost_code = -1;
     std::string failed_reason, lost_reason;
     std::vector<int> joined;
@@ -96,10 +108,84 @@ TEST(WebSocketPeer, UnusableAddressesAndNoRelayFail) {
     EXPECT_FALSE(nobody.failed_reason.empty());
 }
 
+WebSocketMultiplayerPeer::Settings impatient() {
+    WebSocketMultiplayerPeer::Settings s = quick();
+    s.id_timeout_ms = 300;
+    s.idle_timeout_ms = 400;
+    s.close_timeout_ms = 300;
+    return s;
+}
+
+TEST(WebSocketPeer, EveryStallOfTheRelayEndsWithinItsDeadline) {
+    // The relay's frame of 1 MiB is over what we read, so we refuse it and close; it never
+    // answers the close either.
+    fixtures::RoomRelay relay;
+    const struct {
+        const char* path;
+        bool connects;
+        const char* reason;
+    } cases[] = {
+        {"/silent", false, "the relay sent no peer id"},
+        {"/mute", true, "the relay went silent"},
+        {"/flood", true, "the relay sent a message over"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        Member m(std::string("ws_stall") + (c.path + 1), relay.url(c.path), impatient());
+        ASSERT_TRUE(run_until({m.tree()}, [&] { return m.lost + m.failed > 0; }, 3.0));
+        EXPECT_EQ(m.connected, c.connects ? 1 : 0);
+        EXPECT_EQ(c.connects ? m.lost : m.failed, 1);
+        const std::string& reason = c.connects ? m.lost_reason : m.failed_reason;
+        EXPECT_EQ(reason.rfind(c.reason, 0), 0u) << reason;
+        EXPECT_EQ(m.mp.status(), MultiplayerPeer::Status::Disconnected);
+    }
+}
+
+TEST(WebSocketPeer, AQuietButLiveRelayKeepsTheLink) {
+    fixtures::RoomRelay relay;
+    Member m("ws_quiet", relay.url("/room/Q"), impatient());
+    ASSERT_TRUE(run_until({m.tree()}, [&] { return m.connected == 1; }));
+    // Three idle time-outs without a message: the pings keep it up.
+    run_until({m.tree()}, [&] { return m.lost > 0; }, 1.2);
+    EXPECT_EQ(m.lost, 0) << m.lost_reason;
+    EXPECT_EQ(m.mp.status(), MultiplayerPeer::Status::Connected);
+}
+
+TEST(WebSocketPeer, UnreliableMessagesAreDroppedWhileAWriteIsPending) {
+    fixtures::RoomRelay relay;
+    Member m("ws_backlog", relay.url("/mute"));
+    ASSERT_TRUE(run_until({m.tree()}, [&] { return m.connected == 1; }));
+    const std::string position(32 * 1024, 'p');
+    // The relay reads nothing, so the socket's buffers fill and a write stays pending.
+    for (int frame = 0; frame < 200; ++frame) {
+        for (int i = 0; i < 5; ++i) EXPECT_TRUE(m.mp.rpc(0, "say", {position}, false));
+        m.tree()->frame(1.0 / 60.0);
+    }
+    EXPECT_LE(m.ws->queued_messages(), 1u);
+    // Reliable ones are never dropped: they wait their turn.
+    for (int i = 0; i < 10; ++i) EXPECT_TRUE(m.mp.rpc(0, "say", {i}));
+    EXPECT_GE(m.ws->queued_messages(), 10u);
+    EXPECT_EQ(m.mp.status(), MultiplayerPeer::Status::Connected);
+}
+
+TEST(WebSocketPeer, TheNameLookupNeverHoldsTheFrame) {
+    fixtures::RoomRelay relay;
+    nettest::GatedResolver names;
+    WebSocketMultiplayerPeer::Settings s = quick();
+    s.resolver = names.resolver();
+    const std::string port = relay.url("").substr(std::string("ws://127.0.0.1:").size());
+    Member m("ws_lookup", "ws://relay.invalid:" + port + "/room/L", s);
+    for (int i = 0; i < 10; ++i) m.tree()->frame(1.0 / 60.0);
+    EXPECT_EQ(m.mp.status(), MultiplayerPeer::Status::Connecting);
+    names.open();
+    ASSERT_TRUE(run_until({m.tree()}, [&] { return m.connected == 1; })) << m.failed_reason;
+    EXPECT_NE(names.lookup_thread(), std::this_thread::get_id());
+}
+
 TEST(WebSocketPeer, SecureLinksAreVerifiedAndNeverFallBack) {
-    const std::string dir = nettest::options("ws_tls").user_dir;
+    const nettest::TempFolder dir("ws_tls");
     fixtures::TestCertificate cert;
-    ASSERT_TRUE(cert.make(dir));
+    ASSERT_TRUE(cert.make(dir.path()));
     fixtures::TlsRoomStub stub(cert.cert_file, cert.key_file);
     const std::string url = "wss://localhost:" + std::to_string(stub.port()) + "/room";
 

@@ -9,6 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace zrv {
 namespace {
 
@@ -103,16 +109,71 @@ TEST_F(Progreso, LegacySectionMovesToTheStraightRace) {
     }
 }
 
-TEST_F(Progreso, ACorruptFileIsKeptAsideAndItsGoodLinesCarryOn) {
-    ASSERT_TRUE(engine::write_file_atomic(
-        ruta, "[grama_1600]\nnivel=6\nthis is not a line\n[arena_765]\nnivel=3\n"));
+TEST_F(Progreso, ADamagedFileIsKeptAsideBeforeTheSaveAndItsGoodLinesCarryOn) {
+    struct Caso {
+        const char* que;
+        const char* texto;
+        std::int64_t nivel;  // what the race is run at
+    };
+    const Caso casos[] = {
+        {"a line that does not parse", "[grama_1600]\nnivel=6\nthis is not a line\n[arena_765]\nnivel=3\n", 6},
+        {"a level given as text", "[grama_1600]\nnivel=\"6\"\n[arena_765]\nnivel=3\n", 1},
+        {"a counter too big for the file", "[grama_1600]\nnivel=6\ncarreras_ganadas=99999999999999999999\n[arena_765]\nnivel=3\n", 6},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        std::filesystem::remove_all(banco.app.user_dir());
+        std::filesystem::create_directories(banco.app.user_dir());
+        {
+            std::ofstream(ruta) << c.texto;
+        }
+        g.cargar_progreso_de_distancia();
+        EXPECT_EQ(g.nivel_actual, c.nivel);
+        g.subir_nivel_si_gano(1);
+        EXPECT_EQ(*engine::read_file(ruta + ".bad"), c.texto);
+        EXPECT_EQ(entero("grama_1600", "nivel"), c.nivel + 1);
+        EXPECT_EQ(entero("arena_765", "nivel"), 3);  // the other ladder was not wiped
+    }
+}
+
+TEST_F(Progreso, AFifoWhereTheFileBelongsNeitherHangsNorIsLost) {
+    ASSERT_EQ(::mkfifo(ruta.c_str(), 0644), 0);
+    ::alarm(10);  // a blocking open would wait for a writer forever
     g.cargar_progreso_de_distancia();
-    EXPECT_EQ(g.nivel_actual, 6);
-    ASSERT_TRUE(engine::file_exists(ruta + ".bad"));
-    EXPECT_NE(engine::read_file(ruta + ".bad")->find("this is not a line"), std::string::npos);
+    EXPECT_FALSE(g.todas_completadas());
+    ::alarm(0);
+    EXPECT_EQ(g.nivel_actual, 1);
     g.subir_nivel_si_gano(1);
-    EXPECT_EQ(entero("grama_1600", "nivel"), 7);
-    EXPECT_EQ(entero("arena_765", "nivel"), 3);  // the other ladder was not wiped
+    EXPECT_TRUE(std::filesystem::is_fifo(ruta + ".bad"));
+    EXPECT_EQ(entero("grama_1600", "nivel"), 2);
+}
+
+TEST_F(Progreso, CountersKeepTheFilesRangeAndStopAtItsTop) {
+    constexpr std::int64_t TOPE = std::numeric_limits<std::int64_t>::max();
+    struct Caso {
+        const char* clave;
+        std::int64_t guardado;
+        int puesto;
+        std::int64_t esperado;
+    };
+    const Caso casos[] = {
+        {"carreras_ganadas", 99999999999, 1, 100000000000},
+        {"carreras_ganadas", 2147483647, 1, 2147483648},
+        {"carreras_corridas", 2147483647, 3, 2147483648},
+        {"derrotas_seguidas", 2147483647, 3, 2147483648},
+        {"carreras_corridas", TOPE, 1, TOPE},
+        {"derrotas_seguidas", TOPE, 2, TOPE},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.clave) + " " + std::to_string(c.guardado));
+        engine::ConfigFile f;
+        f.set_value("grama_1600", c.clave, c.guardado);
+        ASSERT_TRUE(f.save(ruta));
+        g.cargar_progreso_de_distancia();
+        EXPECT_EQ(g.get(c.clave).as_int(), c.guardado);
+        g.subir_nivel_si_gano(c.puesto);
+        EXPECT_EQ(entero("grama_1600", c.clave), c.esperado);
+    }
 }
 
 TEST_F(Progreso, MissingFileAndOutOfRangeValues) {

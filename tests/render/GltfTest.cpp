@@ -22,6 +22,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <limits>
 
 namespace engine {
 namespace {
@@ -56,7 +58,9 @@ struct Builder {
     }
 };
 
-std::string write_model(const std::string& dir) {
+// The test model, written as `name`.glb after `tweak` has had its way with it.
+std::string write_model(const std::string& dir, const std::function<void(Builder&)>& tweak = {},
+                        const std::string& name = "Judge") {
     Builder b;
     auto& m = b.m;
     m.asset.version = "2.0";
@@ -159,8 +163,11 @@ std::string write_model(const std::string& dir) {
     anim.channels.push_back(ch);
     m.animations.push_back(anim);
     m.buffers[0].uri.clear();
+    if (tweak) {
+        tweak(b);
+    }
 
-    const std::string file = dir + "/Judge.glb";
+    const std::string file = dir + "/" + name + ".glb";
     tinygltf::TinyGLTF writer;
     EXPECT_TRUE(writer.WriteGltfSceneToFile(&m, file, false, true, false, true));
     return file;
@@ -238,28 +245,129 @@ TEST(GltfScene, RoundTripOfASkinnedModel) {
     std::filesystem::remove_all(dir);
 }
 
+// Instances `file` from `dir` and hands back the warnings it gave.
+std::unique_ptr<Node> instance_watching(const std::string& dir, const std::string& file,
+                                        std::vector<std::string>& r_lines) {
+    set_log_sink([&](LogLevel level, std::string_view line) {
+        if (level == LogLevel::Warn)
+            r_lines.emplace_back(line);
+    });
+    ResourceLoader loader;
+    loader.add_root(dir);
+    register_gfx_resources(loader);
+    std::unique_ptr<Node> root = loader.instance(file);
+    set_log_sink({});
+    return root;
+}
+
 TEST(GltfScene, CorruptFileGivesOneLineAndAMagentaStandIn) {
     const std::string dir = temp_folder() + "_bad";
     std::filesystem::create_directories(dir);
     std::ofstream(dir + "/Broken.glb") << "glTF not really";
     std::vector<std::string> lines;
-    set_log_sink([&](LogLevel level, std::string_view line) {
-        if (level == LogLevel::Warn)
-            lines.emplace_back(line);
-    });
-    ResourceLoader loader;
-    loader.add_root(dir);
-    register_gfx_resources(loader);
-    std::unique_ptr<Node> root = loader.instance("Broken.glb");
-    set_log_sink({});
+    std::unique_ptr<Node> root = instance_watching(dir, "Broken.glb", lines);
     ASSERT_NE(root, nullptr);
     auto* box = root->get_node_as<MeshInstance3D>("StandIn");
     ASSERT_NE(box, nullptr);
     auto* mat = dynamic_cast<StandardMaterial3D*>(box->active_material(0).get());
     ASSERT_NE(mat, nullptr);
     EXPECT_EQ(mat->albedo_color, Color(1, 0, 1, 1));
-    ASSERT_GE(lines.size(), 1u);
+    ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("Broken.glb"), std::string::npos);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(GltfScene, AnArmatureAboveTheTopJointKeepsItsAnimation) {
+    // The usual layout of modelling tools: the joints hang under a plain "Armature" node.
+    const std::string dir = temp_folder() + "_armature";
+    std::filesystem::create_directories(dir);
+    write_model(dir, [](Builder& b) {
+        tinygltf::Node armature;
+        armature.name = "Armature";
+        armature.children = {0};
+        armature.translation = {0, 0, 2};
+        b.m.nodes.push_back(armature);
+        b.m.scenes[0].nodes = {4, 2};
+    });
+    ResourceLoader loader;
+    loader.add_root(dir);
+    register_gfx_resources(loader);
+    std::unique_ptr<Node> root = loader.instance("Judge");
+    ASSERT_NE(root, nullptr);
+    auto* sk = root->get_node_as<Skeleton3D>("Armature/Skeleton3D");
+    ASSERT_NE(sk, nullptr);
+    auto* player = root->get_node_as<AnimationPlayer>("AnimationPlayer");
+    ASSERT_NE(player, nullptr);
+    player->play("Nod");
+    player->seek(1.0);
+    EXPECT_NEAR(sk->get_bone_global_pose(sk->find_bone("Neck")).basis[1].z, 1.0f, 1e-4f);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(GltfScene, EveryDamagedIndexOrSizeGivesOneLineAndTheStandIn) {
+    const std::string dir = temp_folder() + "_damaged";
+    std::filesystem::create_directories(dir);
+    const auto position = [](Builder& b) -> tinygltf::Accessor& {
+        return b.m.accessors[b.m.meshes[0].primitives[0].attributes["POSITION"]];
+    };
+    const struct {
+        const char* what;
+        std::function<void(Builder&)> tweak;
+    } cases[] = {
+        {"colour accessor out of range", [](Builder& b) { b.m.meshes[0].primitives[0].attributes["COLOR_0"] = 99; }},
+        {"index accessor out of range", [](Builder& b) { b.m.meshes[0].primitives[0].indices = 1000; }},
+        // count * stride wraps round to a small number
+        {"count that overflows the size check",
+         [&](Builder& b) { position(b).count = std::numeric_limits<size_t>::max() / 12 + 2; }},
+        {"count past the buffer view", [&](Builder& b) { position(b).count = 4; }},
+        {"byte offset past the buffer view", [&](Builder& b) { position(b).byteOffset = 1u << 30; }},
+        {"float indices", [](Builder& b) {
+             const std::vector<float> idx = {0.0f, -1e30f, 2.0f};
+             b.m.meshes[0].primitives[0].indices =
+                 b.accessor(idx, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_SCALAR, 3);
+         }},
+        {"vertex index past the vertices", [](Builder& b) {
+             const std::vector<uint32_t> idx = {0, 1, 3};
+             b.m.meshes[0].primitives[0].indices =
+                 b.accessor(idx, TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT, TINYGLTF_TYPE_SCALAR, 3);
+         }},
+        {"joint index that is no integer", [](Builder& b) {
+             const std::vector<float> joints = {1, 0, 0, 0, 1e20f, 0, 0, 0, 1, 0, 0, 0};
+             b.m.meshes[0].primitives[0].attributes["JOINTS_0"] =
+                 b.accessor(joints, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC4, 3);
+         }},
+        {"node naming a missing mesh", [](Builder& b) { b.m.nodes[3].mesh = 7; }},
+        {"nodes that are each other's parent, one of them animated", [](Builder& b) {
+             tinygltf::Node a, c;
+             a.name = "A";
+             a.children = {5};
+             c.name = "C";
+             c.children = {4};
+             b.m.nodes.push_back(a);
+             b.m.nodes.push_back(c);
+             b.m.animations[0].channels[0].target_node = 4;
+         }},
+        {"a chain of nodes deeper than any model", [](Builder& b) {
+             for (int i = 0; i < 20000; ++i) {
+                 tinygltf::Node n;
+                 n.name = "Eslabon";
+                 n.children = {int(b.m.nodes.size()) + 1};
+                 b.m.nodes.push_back(n);
+             }
+             b.m.nodes.back().children.clear();
+             b.m.nodes[3].children = {4};
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string file = write_model(dir, c.tweak, "Damaged");
+        std::vector<std::string> lines;
+        std::unique_ptr<Node> root = instance_watching(dir, "Damaged.glb", lines);
+        ASSERT_NE(root, nullptr);
+        EXPECT_NE(root->get_node_as<MeshInstance3D>("StandIn"), nullptr);
+        ASSERT_EQ(lines.size(), 1u) << lines.back();
+        EXPECT_NE(lines[0].find("Damaged.glb"), std::string::npos) << lines[0];
+    }
     std::filesystem::remove_all(dir);
 }
 

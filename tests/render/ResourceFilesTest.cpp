@@ -11,6 +11,10 @@
 #include <filesystem>
 #include <fstream>
 
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+
 namespace engine {
 namespace {
 
@@ -37,6 +41,10 @@ TEST(ResourceFiles, PicturesAndMaterialsLoadAndBadOnesShowTheStandIn) {
               R"({"albedo_color": "804020", "roughness": 0.6, "transparency": "scissor",
                   "albedo_texture": "Falta.png"})");
     dir.write("Mala.material", "{ nope");
+    dir.write("Enorme.material", R"({"roughness": 1e400})");
+    // Fields of the wrong type are each named and skipped; the rest of the file holds.
+    dir.write("Tipos.material",
+              R"({"name": 5, "roughness": 1e300, "metallic": 0.25, "transparency": 3, "cull_disabled": "si"})");
 
     std::vector<std::string> warnings;
     set_log_sink([&](LogLevel level, std::string_view line) {
@@ -78,6 +86,70 @@ TEST(ResourceFiles, PicturesAndMaterialsLoadAndBadOnesShowTheStandIn) {
     EXPECT_EQ(broken->albedo_color, Color(1, 0, 1, 1));
     ASSERT_EQ(warnings.size(), before + 1);
     EXPECT_NE(warnings.back().find("Mala.material"), std::string::npos);
+
+    set_log_sink([&](LogLevel level, std::string_view line) {
+        if (level == LogLevel::Warn)
+            warnings.emplace_back(line);
+    });
+    auto huge = loader.load_as<StandardMaterial3D>("Enorme.material");
+    ASSERT_TRUE(huge);
+    EXPECT_EQ(huge->albedo_color, Color(1, 0, 1, 1));
+    EXPECT_NE(warnings.back().find("Enorme.material"), std::string::npos);
+    auto typed = loader.load_as<StandardMaterial3D>("Tipos.material");
+    set_log_sink({});
+    ASSERT_TRUE(typed);
+    EXPECT_EQ(typed->resource_name(), "Tipos");
+    EXPECT_FLOAT_EQ(typed->metallic, 0.25f);
+    EXPECT_NE(warnings.back().find("Tipos.material"), std::string::npos);
+}
+
+std::vector<uint8_t> jpeg_of(const Image& pic) {
+    std::vector<uint8_t> out;
+    stbi_write_jpg_to_func(
+        [](void* context, void* data, int size) {
+            auto* bytes = static_cast<std::vector<uint8_t>*>(context);
+            bytes->insert(bytes->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+        },
+        &out, pic.width(), pic.height(), bytes_per_pixel(pic.format()), pic.data().data(), 95);
+    return out;
+}
+
+TEST(Image, JpegDecodesInColourAndGreyAndAHostileTableIsRefused) {
+    Image colour(16, 8, ImageFormat::RGB8);
+    colour.fill(Color(0.0f, 0.5f, 1.0f));
+    Image grey(8, 8, ImageFormat::L8);
+    grey.fill(Color(0.25f, 0.25f, 0.25f));
+    for (const Image* pic : {&colour, &grey}) {
+        const std::vector<uint8_t> bytes = jpeg_of(*pic);
+        auto back = Image::load_from_memory(bytes.data(), bytes.size(), "memory");
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->width(), pic->width());
+        EXPECT_EQ(back->height(), pic->height());
+        const Color want = pic->get_pixel(3, 3), got = back->get_pixel(3, 3);
+        EXPECT_NEAR(got.r, want.r, 0.03f);
+        EXPECT_NEAR(got.g, want.g, 0.03f);
+        EXPECT_NEAR(got.b, want.b, 0.03f);
+    }
+
+    // A Huffman table claiming 16 x 255 codes: the old decoder wrote past its table.
+    std::vector<uint8_t> hostile = {0xFF, 0xD8, 0xFF, 0xC4, 0x10, 0x03, 0x00};
+    hostile.insert(hostile.end(), 16, 0xFF);
+    hostile.insert(hostile.end(), 4080, 0x00);
+    hostile.insert(hostile.end(), {0xFF, 0xD9});
+    std::vector<std::string> warnings;
+    set_log_sink([&](LogLevel level, std::string_view line) {
+        if (level == LogLevel::Warn)
+            warnings.emplace_back(line);
+    });
+    auto refused = Image::load_from_memory(hostile.data(), hostile.size(), "hostile.jpg");
+    const std::vector<uint8_t> whole = jpeg_of(colour);
+    const std::vector<uint8_t> cut(whole.begin(), whole.begin() + 20);  // headers only, no frame
+    auto truncated = Image::load_from_memory(cut.data(), cut.size(), "cut.jpg");
+    set_log_sink({});
+    EXPECT_FALSE(refused);
+    EXPECT_FALSE(truncated);
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_NE(warnings[0].find("hostile.jpg"), std::string::npos);
 }
 
 TEST(Image, BilinearResizeKeepsCornersAndBlendsBetween) {

@@ -2,10 +2,11 @@
 #include "BancoEscenografia.h"
 
 #include "scenery/trackside/CasetaTransmision.h"
-#include "scenery/trackside/FormaColisionConcava.h"
 #include "scenery/trackside/GeneradorColision.h"
 
+#include "engine/app/GfxClasses.h"
 #include "engine/resources/PrimitiveMeshes.h"
+#include "engine/scene3d/CollisionShape3D.h"
 
 #include <gtest/gtest.h>
 
@@ -67,40 +68,63 @@ TEST(CasetaTransmision, InTheGameItBuildsOnceAndStopsPolling) {
     EXPECT_EQ(id_de(caseta, "_Bola_Esfera"), antes);
 }
 
-TEST(GeneradorColision, ToggleCopiesTheFacesIntoTheShapeAndReadsFalseAgain) {
+TEST(GeneradorColision, ToggleCopiesTheMeshFacesIntoANewShapeAndReadsFalseAgain) {
     BancoEscenografia banco("collision");
     banco.arbol().set_editor(true);
     banco.armar = [](engine::Node3D& raiz) {
-        auto cuerpo = std::make_unique<engine::Node3D>("Cuerpo");
         auto malla = std::make_unique<engine::MeshInstance3D>("Malla");
         malla->set_mesh(engine::primitives::box({2, 2, 2}));
         malla->set_position({5, 0, 0});
-        cuerpo->add_child(std::move(malla));
-        cuerpo->add_child(std::make_unique<FormaColisionConcava>("Forma"));
-        auto gen = std::make_unique<GeneradorColision>();
-        gen->collision_shape_node = "../Forma";
-        cuerpo->add_child(std::move(gen));
+        raiz.add_child(std::move(malla));
+        auto cuerpo = std::make_unique<GeneradorColision>("Cuerpo");
+        cuerpo->collision_shape_node = "CollisionShape3D";
+        cuerpo->add_child(std::make_unique<engine::CollisionShape3D>());
         raiz.add_child(std::move(cuerpo));
     };
     banco.cargar();
-    auto& gen = banco.nodo<GeneradorColision>("Cuerpo/GeneradorColision");
-    auto& forma = banco.nodo<FormaColisionConcava>("Cuerpo/Forma");
+    auto& gen = banco.nodo<GeneradorColision>("Cuerpo");
+    auto& forma = banco.nodo<engine::CollisionShape3D>("Cuerpo/CollisionShape3D");
     ASSERT_TRUE(gen.set("regenerar_colision", true));  // no mesh path: nothing happens
     EXPECT_FALSE(gen.get("regenerar_colision").as_bool());
-    EXPECT_TRUE(forma.caras.empty());
+    EXPECT_EQ(forma.shape, nullptr);
 
     ASSERT_TRUE(gen.set("mesh_instance_node", std::string("../Malla")));
     ASSERT_TRUE(gen.set("regenerar_colision", true));
     EXPECT_FALSE(gen.regenerar_colision);
-    ASSERT_EQ(forma.triangulos(), 12u);
-    // The faces cover the mesh where it stands: 4 to 6 along x in the shape's space.
-    for (const Vector3& p : forma.caras) {
-        EXPECT_GE(p.x, 4.0f - 1e-4f);
-        EXPECT_LE(p.x, 6.0f + 1e-4f);
+    auto primera = std::dynamic_pointer_cast<engine::ConcavePolygonShape3D>(forma.shape);
+    ASSERT_NE(primera, nullptr);
+    ASSERT_EQ(primera->triangle_count(), 12u);
+    // The mesh's own coordinates: the 2 m box spans -1 to 1, wherever its node stands.
+    for (const Vector3& p : primera->faces) {
+        EXPECT_LE(std::abs(p.x), 1.0f + 1e-4f);
     }
-    const std::vector<Vector3> primera = forma.caras;
     ASSERT_TRUE(gen.set("regenerar_colision", true));
-    EXPECT_EQ(forma.caras, primera);
+    auto segunda = std::dynamic_pointer_cast<engine::ConcavePolygonShape3D>(forma.shape);
+    ASSERT_NE(segunda, nullptr);
+    EXPECT_NE(segunda, primera) << "the shape is replaced, not edited";
+    EXPECT_EQ(segunda->faces, primera->faces);
+}
+
+TEST(GeneradorColision, ShapeTravelsThroughTheSceneFileFormAndRefusesBadFaces) {
+    engine::register_gfx_classes();
+    engine::CollisionShape3D forma;
+    auto s = std::make_shared<engine::ConcavePolygonShape3D>();
+    s->faces = {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}};
+    forma.shape = s;
+    const engine::Variant v = forma.get("shape");
+    engine::CollisionShape3D otra;
+    ASSERT_TRUE(otra.set("shape", v));
+    auto copia = std::dynamic_pointer_cast<engine::ConcavePolygonShape3D>(otra.shape);
+    ASSERT_NE(copia, nullptr);
+    EXPECT_EQ(copia->faces, s->faces);
+    // Two corners make no triangle; a shape of another kind is not this one.
+    engine::Dictionary mala;
+    mala.set("type", "ConcavePolygonShape3D");
+    mala.set("faces", engine::Array{engine::Variant(Vector3(0, 0, 0)), engine::Variant(Vector3(1, 0, 0))});
+    EXPECT_FALSE(otra.set("shape", engine::Variant(mala)));
+    mala.set("type", "BoxShape3D");
+    EXPECT_FALSE(otra.set("shape", engine::Variant(mala)));
+    EXPECT_EQ(otra.shape, copia) << "a refused value leaves the shape alone";
 }
 
 }  // namespace

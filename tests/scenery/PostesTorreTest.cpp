@@ -154,10 +154,10 @@ TEST(TorreJueces, StandsSixtyMetresIntoTheInfieldBesideTheRealFinish) {
     }
 }
 
-TEST(TorreJueces, OffsetWrapsAroundTheLapBothWays) {
+TEST(TorreJueces, OffsetClampsAtTheStartAndWrapsPastTheEnd) {
     struct Caso {
         double meta, offset, esperado;
-    } casos[] = {{20, -50, 970}, {20, 30, 50}, {990, 30, 20}, {0, 0, 0}};
+    } casos[] = {{20, -50, 0}, {20, -20, 0}, {20, 30, 50}, {990, 30, 20}, {0, 0, 0}};
     for (const Caso& c : casos) {
         EXPECT_NEAR(TorreJueces::distancia_torre(c.meta, c.offset, 1000.0), c.esperado, 1e-9);
     }

@@ -75,6 +75,24 @@ TEST(VenuePaseo, PortalStandsAtTheEntranceWithTheLogo) {
     EXPECT_NEAR(cesped.size.x, 2 * 21.4f, 0.01f);
 }
 
+TEST(VenuePaseo, RailsAreHigherThanTheyAreThick) {
+    Anillo a("venue_ring_rails");
+    const engine::MeshInstance3D* baranda = a.malla("baranda");
+    ASSERT_NE(baranda, nullptr);
+    // The lower rail's centre line stands at 0.42 of the railing's height: its board reaches
+    // 0.09 m above and below it (0.18 m high), never only 0.06 (0.12 m, the board lying flat).
+    const float centro = 0.42f * 1.35f;
+    int altos = 0, chatos = 0;
+    for (const engine::Surface& s : baranda->mesh()->surfaces()) {
+        for (const Vector3& v : s.arrays.positions) {
+            altos += std::abs(v.y - (centro + 0.09f)) < 1e-3f ? 1 : 0;
+            chatos += std::abs(v.y - (centro + 0.06f)) < 1e-3f ? 1 : 0;
+        }
+    }
+    EXPECT_GT(altos, 0);
+    EXPECT_EQ(chatos, 0);
+}
+
 TEST(VenuePaseo, TurnedRingFacesTheBoxMinusZAndPortalCanGo) {
     Anillo a("venue_ring_turned", [](PaddockPaseo& p) {
         p.girar_180 = true;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -77,6 +78,25 @@ TEST(ConteoLargada, ReleaseFlagAndRemainingTime) {
     }
     EXPECT_EQ(c._conteo_restante, final);  // kept after the release
     EXPECT_TRUE(c._largaron);
+}
+
+TEST(ConteoLargada, SteadyFrameRatesReleaseInTheFrameTheSummedTimeReachesTheCountdown) {
+    // Frame times such as 1/60 do not sum to exactly 3.0; the release must not slip a frame,
+    // and each digit must give way in the frame its second is over.
+    for (const int fps : {24, 30, 50, 60, 120, 144}) {
+        SCOPED_TRACE(fps);
+        ConteoLargada c;
+        c.retener();
+        const std::vector<std::string> linea = linea_de_tiempo(c, 3 * fps + 2, 1.0 / fps);
+        const auto cuantos = [&](const std::string& s) {
+            return std::count(linea.begin(), linea.end(), s);
+        };
+        EXPECT_EQ(cuantos("3"), fps - 1);
+        EXPECT_EQ(cuantos("2"), fps);
+        EXPECT_EQ(cuantos("1"), fps);
+        EXPECT_EQ(linea[size_t(3 * fps - 1)], "¡A CORRER!*");
+        EXPECT_LE(c._conteo_restante, 0.0);
+    }
 }
 
 TEST(ConteoLargada, CountdownOffStillRaisesTheReleaseFlag) {

@@ -18,6 +18,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
 
 namespace assetgen {
 
@@ -28,6 +29,7 @@ using json = nlohmann::json;
 const glm::vec3 UP(0, 1, 0), LEFT(-1, 0, 0), RIGHT(1, 0, 0), FORWARD(0, 0, -1);
 const char* SADDLE_MATERIAL = "Caballos/Materiales/Silla_Americano_Cuero.material";
 constexpr float RIDER_SCALE = 1.45f;  // the rider rig is 1 unit tall; a jockey about 1.45 m
+constexpr float RIDER_CROUCH = 0.12f;  // m of seat above the saddle: a racing jockey crouches
 
 struct Proportions {
     float legs;        // leg length factor
@@ -581,15 +583,33 @@ bool write_breed(int index) {
 
     // The breed scene: gait on the model's root, bridle on the head, rider on the back.
     std::string attach = "Skeleton3D/BoneAttachment_" + back.name;
+    // The rider crouches with its seat clear of the saddle and spreads its legs to straddle
+    // the barrel; a stocky breed whose barrel no spread clears gets a higher crouch.
     glm::mat4 seat(glm::mat3(glm::rotate(glm::mat4(1.0f), PI, UP)));  // rider +Z toward the horse's -Z
-    seat[3] = glm::vec4(0.0f, back_top + 0.04f - 0.53f * RIDER_SCALE, L.saddle_z + 0.03f, 1.0f);
+    LegSpread spread;
+    for (float crouch = RIDER_CROUCH; crouch <= RIDER_CROUCH + 0.1f; crouch += 0.01f) {
+        seat[3] = glm::vec4(0.0f, back_top + 0.04f + crouch - 0.53f * RIDER_SCALE, L.saddle_z + 0.03f, 1.0f);
+        spread = fit_leg_spread(seat * glm::scale(glm::mat4(1.0f), glm::vec3(RIDER_SCALE)),
+                                [&shape](glm::vec3 p) { return shape.distance(p); });
+        if (spread.clearance >= 0.0f) {
+            break;
+        }
+    }
+    if (spread.clearance < 0.0f) {
+        std::fprintf(stderr, "assetgen: %s: the rider's legs still touch the barrel by %.0f mm\n", d.key,
+                     -1000.0 * spread.clearance);
+    }
     glm::mat4 seat_local = glm::inverse(rig.global_rest(B.back)) * seat;
     json rider = {
         {"name", "Jinete"},
         {"type", "Caballos/Jockey_Tripo_250926"},
         {"instance", "Caballos/Modelos/Jinete.glb"},
         {"parent", attach},
-        {"props", {{"transform", transform_json(seat_local, RIDER_SCALE)}, {"latigo_modelo", "Caballos/Modelos/Latigo.glb"}}},
+        {"props",
+         {{"transform", transform_json(seat_local, RIDER_SCALE)},
+          {"latigo_modelo", "Caballos/Modelos/Latigo.glb"},
+          {"abrir_piernas", spread.thighs},
+          {"abrir_pantorrillas", spread.shins}}},
         {"children", json::array({
              {{"name", "Riendas"}, {"type", "Caballos/Riendas"}, {"props", d.reins[0] ? json{{"caballo", d.reins}} : json::object()}},
              {{"name", "Estribos"}, {"type", "Caballos/Estribos"},

@@ -490,7 +490,7 @@ bool turf() {
     for (int y = 0; y < 512; ++y) {
         float v = (float(y) + 0.5f) / 512.0f;
         float band = 0.5f + 0.5f * std::sin(v * 8.0f * TAU);
-        float r = 0.35f + 0.5f * smooth01((band - 0.3f) / 0.4f);
+        float r = 0.72f + 0.28f * smooth01((band - 0.3f) / 0.4f);  // mown light and dark, not night and day
         for (int x = 0; x < 64; ++x) stripes.at(x, y) = glm::vec4(r, r, r, 1.0f);
     }
     return grass.write_png(out_path("Pista/Cesped.png")) && stripes.write_png(out_path("Pista/Franjas.png"));

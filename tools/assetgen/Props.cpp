@@ -88,6 +88,8 @@ bool write_judge() {
     return write_glb("Caballos/Modelos/Juez_Largada.glb", m);
 }
 
+constexpr const char* SAND_MATERIAL = "Pista/Arena.material";
+
 bool write_sand_track() {
     // A stadium ring in mesh units: straights from x = -201 to 201, half circles of radius
     // 159 (inner edge) and 329 (outer edge); the scene scales it by 0.85.
@@ -140,8 +142,11 @@ bool write_sand_track() {
     ModelDesc md;
     md.root_name = "Pista_Arena";
     md.materials = {{"Arena", hex_color("c8a36a"), 0.95f}};
-    md.meshes.push_back({"Superficie_Arena", {s}, -1, false});
-    return write_glb("Pista/Pista_Arena.glb", md);
+    // The surface carries its own material file as an override, so the weather can tint a
+    // private copy of it (darker when wet, whiter with snow remnants).
+    md.meshes.push_back({"Superficie_Arena", {s}, -1, false, glm::mat4(1.0f), SAND_MATERIAL});
+    const std::string material = "{\n  \"name\": \"Arena\",\n  \"albedo_color\": \"c8a36a\",\n  \"roughness\": 0.95\n}\n";
+    return write_text(out_path(SAND_MATERIAL), material) && write_glb("Pista/Pista_Arena.glb", md);
 }
 
 // The ground of the whole venue: a grass field under the tracks, a few centimetres below them.

@@ -6,6 +6,7 @@
 #include "tools/assetgen/Common.h"
 #include "tools/assetgen/Rig.h"
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <nlohmann/json.hpp>
 
 #include <cmath>
@@ -95,6 +96,40 @@ Shape rider_shape() {
     return s;
 }
 
+// The race rider's leg pose as its defaults set it (degrees): thigh swing and knee bend, the
+// bounce that moves them (the thigh half as much, the other way), the feet, and the sizes a
+// rival draws, about the hips.
+constexpr float THIGH_SWING = -75.0f, KNEE_BEND = 115.0f, KNEE_BOUNCE = 6.0f;
+constexpr float FOOT_TURN = -10.0f, FOOT_PITCH = 0.0f, FOOT_SIZE = 0.8f;
+constexpr float SMALLEST_RIDER = 0.94f, LARGEST_RIDER = 1.06f;
+
+// Rotation of an angle triple in degrees, turned about Z first, then X, then Y.
+glm::mat3 euler(float x, float y, float z) {
+    auto r = [](float deg, glm::vec3 axis) { return glm::mat3(glm::rotate(glm::mat4(1.0f), glm::radians(deg), axis)); };
+    return r(y, {0, 1, 0}) * r(x, {1, 0, 0}) * r(z, {0, 0, 1});
+}
+
+struct LegPoint {
+    glm::vec3 p;
+    float radius;  // of the breeches or the boot there, rider units
+};
+
+// The left leg posed as the race rider poses it, in rider space.
+std::vector<LegPoint> posed_left_leg(const Rig& rig, float thighs, float shins, float bounce) {
+    const Bone& up = rig.bones()[size_t(rig.find("LeftUpLeg"))];
+    const Bone& leg = rig.bones()[size_t(rig.find("LeftLeg"))];
+    const Bone& foot = rig.bones()[size_t(rig.find("LeftFoot"))];
+    auto length = [](const Bone& b) { return glm::length(b.tail - b.head); };
+    const glm::mat3 g_up = up.basis * euler(0.0f, -thighs, THIGH_SWING - bounce * KNEE_BOUNCE * 0.5f);
+    const glm::mat3 g_leg = g_up * glm::transpose(up.basis) * leg.basis * euler(shins, 0.0f, KNEE_BEND + bounce * KNEE_BOUNCE);
+    const glm::mat3 g_foot = euler(-FOOT_PITCH, FOOT_TURN, 0.0f) * foot.basis * FOOT_SIZE;
+    const glm::vec3 knee = up.head + g_up * glm::vec3(0, length(up), 0);
+    const glm::vec3 ankle = knee + g_leg * glm::vec3(0, length(leg), 0);
+    const glm::vec3 toe = ankle + g_foot * glm::vec3(0, length(foot), 0);
+    // The boot's tip only has to stay out of the coat; the leg keeps its own thickness clear.
+    return {{knee, 0.034f}, {glm::mix(knee, ankle, 0.5f), 0.033f}, {ankle, 0.026f}, {toe, 0.0f}};
+}
+
 glm::vec2 around(glm::vec3 p, glm::vec3 c) {
     return {0.5f + std::atan2(p.x - c.x, p.z - c.z) / TAU, 0.0f};
 }
@@ -182,6 +217,43 @@ std::vector<Surface> build_rider_surfaces() {
 }
 
 }  // namespace
+
+LegSpread fit_leg_spread(const glm::mat4& seat, const std::function<float(glm::vec3)>& body) {
+    const Rig rig = rider_rig();
+    const glm::vec3 hips = rig.bones()[size_t(rig.find("Hips"))].head;
+    const float metres_per_unit = glm::length(glm::vec3(seat[0]));
+    // The leg's worst clearance over the bounce and the rider sizes.
+    auto worst = [&](float thighs, float shins) {
+        float least = 1e9f;
+        for (float bounce : {-1.0f, 0.0f, 1.0f}) {
+            for (const LegPoint& lp : posed_left_leg(rig, thighs, shins, bounce)) {
+                for (float size : {SMALLEST_RIDER, LARGEST_RIDER}) {
+                    const glm::vec3 p = glm::vec3(seat * glm::vec4(hips + (lp.p - hips) * size, 1.0f));
+                    least = std::min(least, body(p) - lp.radius * size * metres_per_unit);
+                }
+            }
+        }
+        return least;
+    };
+    // The least spread (in the sum of squared angles) whose leg stays clear everywhere; when
+    // none does, the one that comes closest.
+    LegSpread best{0.0f, 0.0f, worst(0.0f, 0.0f)};
+    LegSpread closest = best;
+    bool clear = best.clearance >= 0.0f;
+    for (float thighs = 0.0f; thighs <= 75.0f; thighs += 1.0f) {
+        for (float shins = -120.0f; shins <= 60.0f; shins += 1.0f) {
+            const float c = worst(thighs, shins);
+            if (c >= 0.0f && (!clear || thighs * thighs + shins * shins < best.thighs * best.thighs + best.shins * best.shins)) {
+                best = {thighs, shins, c};
+                clear = true;
+            }
+            if (c > closest.clearance) {
+                closest = {thighs, shins, c};
+            }
+        }
+    }
+    return clear ? best : closest;
+}
 
 bool write_whip() {
     ModelDesc m;
