@@ -1,8 +1,9 @@
 // The shipped game as the player's window runs it, frame by whole frame (events, the tree's
 // frame with the UI and the race logic, the renderer, the copy to the window and the swap):
 // - `zrv_bench game`: median and 95th-percentile frame times, triangles and draw calls on the
-//   start screen, from the start camera, from each riding camera, from the finish camera and
-//   from above the venue, with a picture of each view, against the frame-time goals;
+//   start screen, from the start camera, from each riding camera, from the finish camera, from
+//   the scene's aerial camera and from high over the whole venue, with a picture of each view,
+//   against the frame-time goals;
 // - `zrv_bench soak`: race after race through "JUGAR OTRA VEZ", resident memory after each race
 //   and its frame times; fails when memory grows from race to race.
 #include "JuegoBench.h"
@@ -253,7 +254,13 @@ int juego_por_vistas(int argc, char** argv) {
     } else {
         std::fprintf(stderr, "zrv_bench game: the finish camera was never called\n");
     }
-    vistas.push_back({"aerial", AMPLIO});
+    // The scene's own aerial camera (in the camera director's wheel), then the whole venue
+    // from high over its far side.
+    if (engine::Camera3D* aerea = camara(j.v.escena(), "Camera")) {
+        vistas.push_back({"aerial_camera", AMPLIO});
+        j.medir(vistas.back(), 10, cuadros, aerea, true);
+    }
+    vistas.push_back({"venue_overview", AMPLIO});
     j.medir(vistas.back(), 10, cuadros, &camara_aerea(j.v.escena()), true);
     imprimir(vistas);
     engine::set_log_sink({});

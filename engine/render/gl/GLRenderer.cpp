@@ -197,6 +197,7 @@ struct DrawItem {
     bool cast_shadow = true;
     bool has_box = false;  // world box, for culling against the light
     AABB box;
+    Program* program = nullptr;  // chosen before sorting, so draws sort by it
 };
 
 struct Frustum {
@@ -1472,11 +1473,24 @@ struct GLRenderer::Impl {
                 glViewport(0, 0, size.x, size.y);
             }
 
+            // Each draw's program first (a broken hook draws the stand-in), so that opaque draws
+            // go program by program, then material by material: each switch costs the driver.
+            for (DrawItem& d : items) {
+                d.program = surface_program(features(d, *d.material, shadows, env.fog_enabled),
+                                            dynamic_cast<const ShaderMaterial*>(d.material));
+                if (d.program == nullptr) {
+                    d.material = magenta.get();
+                    d.program = surface_program(features(d, *d.material, shadows, env.fog_enabled),
+                                                nullptr);
+                }
+            }
             std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
                 if (a.transparent != b.transparent)
                     return !a.transparent;
                 if (a.transparent)
                     return a.depth > b.depth;  // back to front
+                if (a.program != b.program)
+                    return a.program < b.program;
                 return a.material < b.material;
             });
             glEnable(GL_DEPTH_TEST);
@@ -1502,14 +1516,9 @@ struct GLRenderer::Impl {
             const Material* last_material = nullptr;
             for (const DrawItem& d : items) {
                 const Material* mat = d.material;
-                Program* p = surface_program(features(d, *mat, shadows, env.fog_enabled),
-                                             dynamic_cast<const ShaderMaterial*>(mat));
-                if (p == nullptr) {
-                    mat = magenta.get();
-                    p = surface_program(features(d, *mat, shadows, env.fog_enabled), nullptr);
-                    if (p == nullptr)
-                        continue;
-                }
+                Program* p = d.program;
+                if (p == nullptr)
+                    continue;
                 glUseProgram(p->id);
                 const bool new_program = p != last;
                 if (new_program) {
