@@ -2,8 +2,8 @@
 // renderer and the generated models look like: the race in full swing and the four breeds with
 // their riders side by side in their rest pose. The pictures go to $ZRV_BENCH_OUT (default: the
 // current folder).
-#include "Arranque.h"
 #include "Budgets.h"
+#include "VentanaJuego.h"
 #include "engine/app/WindowDriver.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -25,38 +25,8 @@
 
 namespace {
 
-const glm::ivec2 TAMANO{1280, 720};
-
-std::string salida(const std::string& archivo) {
-    const char* dir = std::getenv("ZRV_BENCH_OUT");
-    return (std::filesystem::path(dir != nullptr ? dir : ".") / archivo).string();
-}
-
-struct Escenario {
-    std::unique_ptr<engine::Application> app;
-    std::unique_ptr<engine::WindowDriver> ventana;
-
-    bool abrir(const std::string& etiqueta) {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        zrv::registrar_clases();
-        engine::ApplicationOptions o;
-        o.user_dir = (std::filesystem::temp_directory_path() / ("zrv_bench_" + etiqueta)).string();
-        std::filesystem::remove_all(o.user_dir);
-        o.seed = 7;
-        o.manual_clock = true;
-        app = std::make_unique<engine::Application>(o);
-        zrv::preparar_aplicacion(*app);
-        ventana = std::make_unique<engine::WindowDriver>(*app);
-        engine::WindowOptions w;
-        w.size = TAMANO;
-        return ventana->open(w);
-    }
-    void dibujar() { ventana->renderer()->render_frame(app->tree(), TAMANO); }
-    ~Escenario() {
-        ventana.reset();  // before the application it draws
-        app.reset();
-    }
-};
+using Escenario = bench::VentanaJuego;
+using bench::salida;
 
 // The race scene ten seconds into a race, drawn frame after frame.
 void BM_RenderRaceFrame(benchmark::State& state) {
@@ -66,8 +36,7 @@ void BM_RenderRaceFrame(benchmark::State& state) {
         state.SkipWithError("no GL context");
         return;
     }
-    zrv::crear_singletons(*e.app);
-    e.app->start("PistaDeCarrera");
+    e.arrancar();
     engine::SceneTree& tree = e.app->tree();
     tree.frame(1.0 / 30);
     tree.frame(1.0 / 30);  // a fresh install switches to the open distance and reloads

@@ -1,4 +1,5 @@
 #include "Budgets.h"
+#include "JuegoBench.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -45,6 +46,13 @@ void set_budget(const std::string& name, double ns) { budgets()[name] = ns; }
 }  // namespace bench
 
 int main(int argc, char** argv) {
+    // `zrv_bench game` and `zrv_bench soak` play the whole game in a window (JuegoBench.h).
+    if (argc > 1 && std::strcmp(argv[1], "game") == 0) {
+        return bench::juego_por_vistas(argc - 1, argv + 1);
+    }
+    if (argc > 1 && std::strcmp(argv[1], "soak") == 0) {
+        return bench::soak(argc - 1, argv + 1);
+    }
     // `zrv_bench race` (or director, caballos, ui, tree, render, red) runs one area's benchmarks.
     static const std::map<std::string, std::string> areas = {
         {"race", "FrameOfRaceCore|WholeRace"}, {"director", "Director"},

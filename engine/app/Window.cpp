@@ -6,7 +6,10 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <thread>
 
 namespace engine {
 
@@ -33,6 +36,11 @@ Window::~Window() {
 }
 
 bool Window::open(const WindowOptions& o) {
+    // Mesa's software renderer rasterises on one thread per core by default; with the thread
+    // that makes the GL calls busy too, eight (or fewer on a smaller machine) draw a frame
+    // sooner. A value the user set stands, and a GPU driver ignores it.
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    setenv("LP_NUM_THREADS", std::to_string(std::min(cores, 8u)).c_str(), 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error_ = std::string("cannot start the video system: ") + SDL_GetError();
         log_warn(TAG, error_);
@@ -193,11 +201,15 @@ void Window::present(unsigned framebuffer, glm::ivec2 size) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glViewport(0, 0, out.x, out.y);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
     if (framebuffer != 0) {
-        // Stored top row first; the window wants the bottom row first.
-        glBlitFramebuffer(0, 0, size.x, size.y, 0, out.y, out.x, 0, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        // Stored top row first; the window wants the bottom row first. The copy covers the
+        // whole window, so nothing needs clearing first, and at the same size it is pixel for
+        // pixel (a filtered copy costs a software rasteriser a pass of its own).
+        glBlitFramebuffer(0, 0, size.x, size.y, 0, out.y, out.x, 0, GL_COLOR_BUFFER_BIT,
+                          size == out ? GL_NEAREST : GL_LINEAR);
+    } else {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     SDL_GL_SwapWindow(window_);

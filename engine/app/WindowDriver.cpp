@@ -7,6 +7,7 @@
 #include "engine/render/gl/GLRenderer.h"
 
 #include <SDL.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -78,15 +79,32 @@ bool WindowDriver::open(const WindowOptions& options) {
 
 void WindowDriver::step() {
     const double start = now_seconds();
-    const double dt = last_time_ < 0.0 ? 1.0 / 60.0 : start - last_time_;
+    const double dt = frame_time_ > 0.0   ? frame_time_
+                      : last_time_ < 0.0 ? 1.0 / 60.0
+                                         : start - last_time_;
     last_time_ = start;
     window_.poll(app_.input());
     app_.tree().frame(dt);
+    const double logic_end = now_seconds();
+    double render_end = logic_end;
     if (renderer_) {
         renderer_->settings.canvas_size = visible_size();
         renderer_->render_frame(app_.tree(), render_size());
+        render_end = now_seconds();
         window_.present(renderer_->main_framebuffer(), renderer_->main_size());
     }
+    // A reload has just freed a whole scene (and the renderer its GPU copies): hand the pages
+    // back, or the process keeps the old scene's footprint on top of the new one's.
+    const Node* scene = app_.tree().current_scene();
+    const ObjectId scene_id = scene != nullptr ? scene->id() : 0;
+    if (scene_id != last_scene_) {
+        last_scene_ = scene_id;
+#ifdef __GLIBC__
+        malloc_trim(0);
+#endif
+    }
+    const double end = now_seconds();
+    last_frame_ = {logic_end - start, render_end - logic_end, end - render_end, end - start};
     if (fps_cap_ > 0) {
         const double left = 1.0 / fps_cap_ - (now_seconds() - start);
         if (left > 0.0) {

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "engine/app/Window.h"
+#include "engine/core/Object.h"
 
 #include <memory>
 
@@ -21,6 +22,15 @@ class GLRenderer;
 class SdlHaptics;
 
 enum class StretchMode { Disabled, Viewport, CanvasItems };
+
+// Where a frame's wall time went, in seconds. On a software renderer the rasterising threads
+// finish the picture while `present` copies it out, so `present` also holds the fill.
+struct FrameTimes {
+    double logic = 0.0;    // events and the tree's frame
+    double render = 0.0;   // the renderer's GL calls (culling, uploads, vertex work)
+    double present = 0.0;  // copy to the window and swap
+    double total = 0.0;    // the whole step, the frame-rate cap's sleep excluded
+};
 
 // The visible size in UI units of a window: `base` widened along the window's longer side.
 glm::vec2 expanded_size(glm::ivec2 base, glm::ivec2 window);
@@ -34,12 +44,16 @@ public:
     void step();                                   // one frame
     void run(long frames = -1);                    // until the window closes, or `frames` frames
     void set_fps_cap(int fps) { fps_cap_ = fps; }
+    // A fixed time step given to the tree each frame instead of the time measured (benches and
+    // tests that must play the same frames at any speed); 0 measures.
+    void set_frame_time(double seconds) { frame_time_ = seconds; }
     int fps_cap() const { return fps_cap_; }
     void set_stretch(StretchMode mode, glm::ivec2 base = {1280, 720});
     StretchMode stretch_mode() const { return stretch_; }
     glm::vec2 visible_size() const;  // UI units
     glm::ivec2 render_size() const;  // pixels the 3D picture is drawn at
     float ui_scale() const;          // window pixels per UI unit
+    const FrameTimes& last_frame() const { return last_frame_; }
     Window& window() { return window_; }
     GLRenderer* renderer() const { return renderer_.get(); }
 
@@ -51,6 +65,9 @@ private:
     StretchMode stretch_ = StretchMode::Disabled;
     glm::ivec2 base_{1280, 720};
     int fps_cap_ = 0;
+    double frame_time_ = 0.0;
+    FrameTimes last_frame_;
+    ObjectId last_scene_ = 0;
     double last_time_ = -1.0;
 };
 

@@ -28,6 +28,8 @@ struct RenderStats {
     std::uint64_t draw_calls = 0;
     std::uint64_t triangles = 0;  // summed over every pass
     std::uint64_t culled = 0;     // nodes skipped by the frustum
+    std::uint64_t shadow_triangles = 0;  // of `triangles`, those of the shadow pass
+    std::uint64_t views = 0;             // views drawn, the main one included
 };
 
 class Renderer {

@@ -448,3 +448,46 @@ TEST_F(Offscreen, SubViewportOnceKeepsItsPicture) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// What the renderer made for a view, its meshes and its materials goes with them; materials
+// with the same code share one shader.
+TEST_F(Offscreen, GLObjectsGoWithTheViewsMeshesAndMaterialsThatMadeThem) {
+    driver->step();
+    const GLObjectCounts base = driver->renderer()->live_objects();
+    auto& view = add<SubViewport>("Probador");
+    view.own_world_3d = true;
+    view.set_size({32, 32});
+    view.update_mode = UpdateMode::Always;
+    for (float x : {-1.0f, 1.0f}) {
+        auto& b = box(Color(1, 1, 1), true, {x, 0, 0}, &view);
+        b.set_mesh(primitives::box());  // a mesh of its own
+        auto m = std::make_shared<ShaderMaterial>(
+            "uniform vec4 tinte : source_color = vec4(1.0, 0.0, 0.0, 1.0);\n"
+            "void fragment() { ALBEDO = tinte.rgb; }\n");
+        m->unshaded = true;
+        b.set_material_override(m);
+    }
+    auto& cam = camera({0, 0, 4}, {0, 0, 0}, &view);
+    driver->step();
+    const Vector2 p = cam.project_to_pixels({-1, 0, 0.5f}, {32, 32});
+    expect_rgb(capture(view), int(p.x), int(p.y), Color(1, 0, 0));
+    const GLObjectCounts con_vista = driver->renderer()->live_objects();
+    EXPECT_EQ(con_vista.framebuffers, base.framebuffers + 2);
+    EXPECT_EQ(con_vista.programs, base.programs + 1);
+    EXPECT_GE(con_vista.vertex_arrays, base.vertex_arrays + 2);
+
+    view.queue_free();
+    driver->run(301);  // the renderer looks for what is gone every few seconds
+    const GLObjectCounts sin_vista = driver->renderer()->live_objects();
+    EXPECT_EQ(sin_vista.framebuffers, base.framebuffers);
+    EXPECT_EQ(sin_vista.renderbuffers, base.renderbuffers);
+    EXPECT_EQ(sin_vista.textures, base.textures);
+    EXPECT_EQ(sin_vista.vertex_arrays, base.vertex_arrays);
+    EXPECT_EQ(sin_vista.buffers, base.buffers);
+}
+
+}  // namespace
+}  // namespace engine

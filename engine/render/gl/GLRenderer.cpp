@@ -44,6 +44,7 @@ constexpr int FLOATS_PER_INSTANCE = 20;
 struct Program {
     GLuint id = 0;
     bool ok = false;
+    std::vector<ShaderUniform> uniforms;  // a canvas hook's, parsed once
     std::unordered_map<std::string, GLint> locations;
     GLint loc(const std::string& name) {
         auto it = locations.find(name);
@@ -54,6 +55,54 @@ struct Program {
         locations.emplace(name, l);
         return l;
     }
+};
+
+// Every GL object the renderer makes or frees goes through these, so the count of live ones
+// shows what a scene reload leaves behind.
+struct GLObjects {
+    GLObjectCounts& n;
+    enum Kind { Texture, Buffer, VertexArray, Framebuffer, Renderbuffer };
+    long& count(Kind k) {
+        switch (k) {
+            case Texture: return n.textures;
+            case Buffer: return n.buffers;
+            case VertexArray: return n.vertex_arrays;
+            case Framebuffer: return n.framebuffers;
+            case Renderbuffer: break;
+        }
+        return n.renderbuffers;
+    }
+    GLuint make(Kind k) {
+        GLuint id = 0;
+        switch (k) {
+            case Texture: glGenTextures(1, &id); break;
+            case Buffer: glGenBuffers(1, &id); break;
+            case VertexArray: glGenVertexArrays(1, &id); break;
+            case Framebuffer: glGenFramebuffers(1, &id); break;
+            case Renderbuffer: glGenRenderbuffers(1, &id); break;
+        }
+        ++count(k);
+        return id;
+    }
+    void free(Kind k, GLuint& id) {
+        if (id == 0) {
+            return;
+        }
+        switch (k) {
+            case Texture: glDeleteTextures(1, &id); break;
+            case Buffer: glDeleteBuffers(1, &id); break;
+            case VertexArray: glDeleteVertexArrays(1, &id); break;
+            case Framebuffer: glDeleteFramebuffers(1, &id); break;
+            case Renderbuffer: glDeleteRenderbuffers(1, &id); break;
+        }
+        --count(k);
+        id = 0;
+    }
+    GLuint texture() { return make(Texture); }
+    GLuint buffer() { return make(Buffer); }
+    GLuint vertex_array() { return make(VertexArray); }
+    GLuint framebuffer() { return make(Framebuffer); }
+    GLuint renderbuffer() { return make(Renderbuffer); }
 };
 
 GLuint compile_stage(GLenum type, const std::string& src, std::string& log) {
@@ -73,7 +122,8 @@ GLuint compile_stage(GLenum type, const std::string& src, std::string& log) {
     return s;
 }
 
-Program link_program(const std::string& vs, const std::string& fs, const std::string& label) {
+Program link_program(const std::string& vs, const std::string& fs, const std::string& label,
+                     GLObjectCounts& live) {
     Program prog;
     std::string log;
     GLuint v = compile_stage(GL_VERTEX_SHADER, vs, log);
@@ -103,6 +153,7 @@ Program link_program(const std::string& vs, const std::string& fs, const std::st
         return prog;
     }
     prog.ok = true;
+    ++live.programs;
     return prog;
 }
 
@@ -110,6 +161,9 @@ struct GpuSurface {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei count = 0;
     bool skinned = false;
+    // Whether its vertex array reads instance attributes: switching them costs the driver a
+    // revalidation of the vertex layout, so it happens only when the kind of draw changes.
+    mutable bool instance_attributes = false;
 };
 
 struct GpuMesh {
@@ -143,6 +197,7 @@ struct DrawItem {
     bool cast_shadow = true;
     bool has_box = false;  // world box, for culling against the light
     AABB box;
+    Program* program = nullptr;  // chosen before sorting, so draws sort by it
 };
 
 struct Frustum {
@@ -216,27 +271,45 @@ Vector3 lin(const Color& c) {
     return {l.r, l.g, l.b};
 }
 
-// Numbers in a GLSL default expression ("vec4(0.4, 0.25, 0.1, 1.0)").
-std::vector<float> default_numbers(const std::string& text) {
+// The numbers of a GLSL default expression ("vec4(0.4, 0.25, 0.1, 1.0)", "0.5"): those inside
+// the constructor's parentheses, never the digit of its type name; one number fills them all.
+std::vector<float> default_numbers(const std::string& text, size_t components) {
+    const size_t open = text.find('(');
+    const size_t close = text.rfind(')');
+    const std::string inner = open != std::string::npos && close != std::string::npos && close > open
+                                  ? text.substr(open + 1, close - open - 1)
+                                  : text;
     std::vector<float> out;
     static const std::regex num(R"([-+]?(\d+\.?\d*|\.\d+)([eE][-+]?\d+)?)");
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), num);
+    for (auto it = std::sregex_iterator(inner.begin(), inner.end(), num);
          it != std::sregex_iterator(); ++it) {
         out.push_back(std::stof(it->str()));
+    }
+    if (out.size() == 1 && open != std::string::npos) {
+        out.assign(components, out.front());
     }
     return out;
 }
 
 // One non-texture uniform of a hooked shader, from its parameter or else the code's default.
 // 3D colour parameters are given as sRGB and shaded in linear; the canvas blends encoded.
-void upload_uniform(GLint l, const ShaderUniform& u, const Variant& v, bool linear_colors) {
+// Parsing a default is slow next to a frame's budget: each text is read once.
+using DefaultCache = std::unordered_map<std::string, std::vector<float>>;
+
+void upload_uniform(GLint l, const ShaderUniform& u, const Variant& v, bool linear_colors,
+                    DefaultCache& defaults) {
     std::vector<float> f;
     Vector3 v3;
     Vector2 v2;
     Color c;
     double d = 0.0;
     if (v.is_nil()) {
-        f = default_numbers(u.default_text);
+        const size_t n = u.type == "vec4" ? 4 : u.type == "vec3" ? 3 : u.type == "vec2" ? 2 : 1;
+        auto [it, fresh] = defaults.try_emplace(std::to_string(n) + u.default_text);
+        if (fresh) {
+            it->second = default_numbers(u.default_text, n);
+        }
+        f = it->second;
     } else if (variant_to(v, c) && (u.type == "vec4" || u.type == "vec3")) {
         if (u.source_color && linear_colors) {
             const float a = c.a;
@@ -268,15 +341,32 @@ void upload_uniform(GLint l, const ShaderUniform& u, const Variant& v, bool line
 
 struct GLRenderer::Impl {
     GLRenderer& self;
-    std::unordered_map<std::string, Program> programs;
-    Program resolve, canvas;
+    GLObjectCounts live;
+    GLObjects gl{live};
+    std::unordered_map<std::string, Program> programs;  // by variant and hook source
+    DefaultCache defaults;
+    struct MaterialProgram {
+        bool found = false;
+        uint64_t code_version = 0;
+        Program* program = nullptr;
+        uint64_t last_frame = 0;
+    };
+    std::unordered_map<uint64_t, MaterialProgram> material_programs;  // by material and variant
+    Program canvas;
+    std::unordered_map<int, Program> resolves;  // by tone curve, flip and alpha
     std::unordered_map<uint64_t, GpuMesh> meshes;
     std::unordered_map<uint64_t, GpuTexture> textures;  // key: id * 2 + srgb
+    std::unordered_map<uint64_t, GpuTexture> canvas_images;  // key: image id
     std::unordered_map<ObjectId, Target> targets;       // 0 = main view
-    std::vector<GLuint> bone_pool;
+    // Per-frame uploads (bone matrices, instance lists) go to a set of objects the last two
+    // frames did not use: rewriting one that a frame still being rasterised reads would make
+    // the driver wait for that frame, so no two frames could overlap.
+    static constexpr int FRAME_SETS = 3;
+    std::vector<GLuint> bone_pool[FRAME_SETS];
     size_t bones_used = 0;
-    std::vector<GLuint> instance_pool;
+    std::vector<GLuint> instance_pool[FRAME_SETS];
     size_t instances_used = 0;
+    int frame_set = 0;
     GLuint white = 0, empty_vao = 0, canvas_vao = 0, canvas_vbo = 0, canvas_ibo = 0;
     GLuint shadow_fbo = 0, shadow_tex = 0;
     int shadow_tex_size = 0;
@@ -286,6 +376,7 @@ struct GLRenderer::Impl {
     std::shared_ptr<StandardMaterial3D> magenta = StandardMaterial3D::stand_in();
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
     uint64_t frames = 0;
+    ObjectId scene = 0;  // the tree's current scene when last drawn
     ui::CanvasDrawList canvas_list;
 
     bool reversed_z = false;
@@ -299,6 +390,7 @@ struct GLRenderer::Impl {
     // A member spanning many cells (a rail round the oval) is cut into per-cell chunks, each
     // culled on its own.
     struct MergeGroup {
+        ObjectId member = 0;  // a member node: once it is gone, so is the merge
         uint64_t signature = 0;
         std::vector<MergeChunk> chunks;
         std::shared_ptr<Material> material;
@@ -316,6 +408,8 @@ struct GLRenderer::Impl {
     };
     std::map<std::pair<uint64_t, int>, LodCopy> lod_copies;
     static constexpr size_t LOD_MIN_TRIANGLES = 500;
+    // An instanced mesh is drawn once per instance, so a small one is still worth a copy.
+    static constexpr size_t LOD_MIN_INSTANCE_TRIANGLES = 48;
 
     // Level 0 is the mesh itself; each further level folds vertices in cubes twice as big,
     // starting at a 48th of the mesh's diagonal, which stays under ~2 px on screen.
@@ -329,13 +423,15 @@ struct GLRenderer::Impl {
         return 3;
     }
 
-    const std::shared_ptr<ArrayMesh>& lod_mesh(const std::shared_ptr<ArrayMesh>& m, int level) {
-        if (level <= 0 || m->triangle_count() < LOD_MIN_TRIANGLES)
+    const std::shared_ptr<ArrayMesh>& lod_mesh(const std::shared_ptr<ArrayMesh>& m, int level,
+                                               size_t min_triangles = LOD_MIN_TRIANGLES) {
+        if (level <= 0 || m->triangle_count() < min_triangles)
             return m;
         LodCopy& c = lod_copies[{m->resource_id(), level}];
         if (c.owner.expired() || c.version != m->version()) {
             c.owner = m;
             c.version = m->version();
+            forget(c.mesh);
             c.mesh.reset();
             const float cell = glm::length(m->aabb().size) / 48.0f * float(1 << (level - 1));
             auto copy = std::make_shared<ArrayMesh>();
@@ -380,6 +476,10 @@ struct GLRenderer::Impl {
             return &lm;
         }
         lm.signature = sig;
+        forget(lm.mesh);
+        for (const auto& m : lm.materials) {
+            forget(m->albedo_texture);
+        }
         text_list.vertices.clear();
         text_list.indices.clear();
         text_list.commands.clear();
@@ -459,6 +559,7 @@ struct GLRenderer::Impl {
             }
         }
         MergeGroup& g = merges[key];
+        g.member = members.front().node->id();
         g.last_frame = frames;
         if (!g.chunks.empty() && g.signature == sig) {
             return g;
@@ -500,6 +601,9 @@ struct GLRenderer::Impl {
                 out.indices.push_back(base + tri[mirrored ? i + 1 : i + 2]);
             }
         }
+        for (const MergeChunk& c : g.chunks) {
+            forget(c.mesh);
+        }
         g.chunks.clear();
         for (SurfaceArrays& piece : split_into_cells(out, MERGE_CELL)) {
             MergeChunk c;
@@ -515,19 +619,18 @@ struct GLRenderer::Impl {
         // Reversed depth keeps centimetre decals stable over kilometres; it needs 0..1 clip depth.
         reversed_z = epoxy_gl_version() >= 45 || epoxy_has_gl_extension("GL_ARB_clip_control");
         const std::string version = "#version 330 core\n";
-        resolve =
-            link_program(version + gl::RESOLVE_VERTEX, version + gl::RESOLVE_FRAGMENT, "resolve");
-        canvas = link_program(version + gl::CANVAS_VERTEX, version + gl::CANVAS_FRAGMENT, "canvas");
-        glGenTextures(1, &white);
+        canvas = link_program(version + gl::CANVAS_VERTEX, version + gl::CANVAS_FRAGMENT, "canvas",
+                              live);
+        white = gl.texture();
         glBindTexture(GL_TEXTURE_2D, white);
         const uint8_t px[4] = {255, 255, 255, 255};
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glGenVertexArrays(1, &empty_vao);
-        glGenVertexArrays(1, &canvas_vao);
-        glGenBuffers(1, &canvas_vbo);
-        glGenBuffers(1, &canvas_ibo);
+        empty_vao = gl.vertex_array();
+        canvas_vao = gl.vertex_array();
+        canvas_vbo = gl.buffer();
+        canvas_ibo = gl.buffer();
         // A unit quad in XY facing +Z, clockwise from the front, for particles.
         SurfaceArrays q;
         q.positions = {{-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0}, {-0.5f, -0.5f, 0}};
@@ -544,20 +647,80 @@ struct GLRenderer::Impl {
     }
 
     // ---- Resources -------------------------------------------------------------------------
-    Program* surface_program(bool skinned, bool instanced, const ShaderMaterial* sm) {
-        std::string key = std::string(skinned ? "S" : "-") + (instanced ? "I" : "-");
-        if (sm != nullptr) {
-            key += std::to_string(sm->resource_id()) + ":" + std::to_string(sm->code_version());
+    // What a surface's program compiles in (GLShaders.cpp), from its draw, its material and
+    // the view's light and fog.
+    enum Feature : uint32_t {
+        SKINNED = 1u << 0, INSTANCED = 1u << 1, ALBEDO_TEX = 1u << 2, EMISSION_TEX = 1u << 3,
+        NORMAL_TEX = 1u << 4, VERTEX_COLOR = 1u << 5, VERTEX_COLOR_SRGB = 1u << 6,
+        UNSHADED = 1u << 7, DOUBLE_SIDED = 1u << 8, SHADOWS = 1u << 9, FOG = 1u << 10,
+        DEPTH_ONLY = 1u << 11, ALPHA_SHIFT = 12,  // two bits of alpha mode
+        FEATURE_BITS = 14
+    };
+    static constexpr const char* FEATURE_NAMES[] = {
+        "SKINNED",     "INSTANCED",         "ALBEDO_TEX", "EMISSION_TEX",
+        "NORMAL_TEX",  "VERTEX_COLOR",      "VERTEX_COLOR_SRGB", "UNSHADED",
+        "DOUBLE_SIDED", "SHADOWS",          "FOG",        "DEPTH_ONLY"};
+
+    static uint32_t draw_features(const DrawItem& d) {
+        return (d.bones != 0 ? SKINNED : 0u) | (d.instances != 0 ? INSTANCED : 0u);
+    }
+
+    static uint32_t features(const DrawItem& d, const Material& mat, bool shadows, bool fog) {
+        uint32_t f = draw_features(d) | (fog ? FOG : 0u);
+        bool unshaded = false;
+        CullMode cull = CullMode::Back;
+        Transparency alpha = Transparency::Disabled;
+        if (const auto* sm = dynamic_cast<const StandardMaterial3D*>(&mat)) {
+            unshaded = sm->unshaded;
+            cull = sm->cull_mode;
+            alpha = sm->transparency;
+            f |= sm->albedo_texture ? ALBEDO_TEX : 0u;
+            f |= sm->emission_enabled && sm->emission_texture ? EMISSION_TEX : 0u;
+            f |= sm->normal_enabled && sm->normal_texture ? NORMAL_TEX : 0u;
+            if (sm->vertex_color_use_as_albedo) {
+                f |= VERTEX_COLOR | (sm->vertex_color_is_srgb ? VERTEX_COLOR_SRGB : 0u);
+            }
+        } else if (const auto* sh = dynamic_cast<const ShaderMaterial*>(&mat)) {
+            unshaded = sh->unshaded;
+            cull = sh->cull_mode;
+            alpha = sh->transparency;
+            f |= VERTEX_COLOR_SRGB;  // hooks read COLOR as linear
         }
+        f |= unshaded ? UNSHADED : (shadows ? SHADOWS : 0u);
+        f |= cull == CullMode::Disabled ? DOUBLE_SIDED : 0u;
+        return f | (uint32_t(alpha) << ALPHA_SHIFT);
+    }
+
+    // Programs are kept by features and hook source, so every scene's copies of a material (ten
+    // riders' silks, the next race's crowd) share one; a material finds its program once per
+    // code change.
+    Program* surface_program(uint32_t features, const ShaderMaterial* sm) {
+        if (sm == nullptr) {
+            return linked_program(features, nullptr);
+        }
+        MaterialProgram& mp = material_programs[(sm->resource_id() << FEATURE_BITS) | features];
+        mp.last_frame = frames;
+        if (!mp.found || mp.code_version != sm->code_version()) {
+            mp.found = true;
+            mp.code_version = sm->code_version();
+            mp.program = linked_program(features, sm);
+        }
+        return mp.program;
+    }
+
+    Program* linked_program(uint32_t features, const ShaderMaterial* sm) {
+        const std::string key = std::to_string(features) + "|" + (sm ? sm->code() : std::string());
         auto it = programs.find(key);
         if (it != programs.end()) {
             return it->second.ok ? &it->second : nullptr;
         }
         std::string defs = "#version 330 core\n";
-        if (skinned)
-            defs += "#define SKINNED\n";
-        if (instanced)
-            defs += "#define INSTANCED\n";
+        for (size_t i = 0; i < std::size(FEATURE_NAMES); ++i) {
+            if (features & (1u << i)) {
+                defs += std::string("#define ") + FEATURE_NAMES[i] + "\n";
+            }
+        }
+        defs += "#define ALPHA_MODE " + std::to_string((features >> ALPHA_SHIFT) & 3u) + "\n";
         std::string user;
         if (sm != nullptr) {
             user = strip_shader_hints(sm->code());
@@ -569,7 +732,8 @@ struct GLRenderer::Impl {
         const std::string head = defs + gl::SURFACE_COMMON + user + "\n";
         Program p =
             link_program(head + gl::SURFACE_VERTEX, head + gl::SURFACE_FRAGMENT,
-                         sm ? "'" + sm->resource_name() + "' " + sm->resource_path() : "standard");
+                         sm ? "'" + sm->resource_name() + "' " + sm->resource_path() : "standard",
+                         live);
         auto& stored = programs[key] = std::move(p);
         if (stored.ok) {
             glUseProgram(stored.id);
@@ -593,37 +757,83 @@ struct GLRenderer::Impl {
         if (!tex->image() || tex->image()->is_empty()) {
             return white;
         }
-        const uint64_t key = tex->resource_id() * 2 + (srgb ? 1 : 0);
-        GpuTexture& g = textures[key];
+        GpuTexture& g = textures[tex->resource_id() * 2 + (srgb ? 1 : 0)];
         const uint64_t version = tex->version() * 1000003ull + tex->image()->version();
-        if (g.id != 0 && g.version == version) {
-            return g.id;
+        if (g.id == 0 || g.version != version) {
+            g.owner = tex;
+            g.version = version;
+            upload(g, *tex->image(), srgb, tex->mipmaps, tex->filter == TextureFilter::Linear,
+                   tex->repeat);
         }
+        return g.id;
+    }
+
+    // UI pictures are blended as encoded: plain RGBA, no mipmaps, clamped, kept per image for
+    // as long as the image lives.
+    GLuint canvas_texture(const std::shared_ptr<const Image>& img, bool linear) {
+        if (img->is_empty()) {
+            return white;
+        }
+        GpuTexture& g = canvas_images[img->resource_id()];
+        const uint64_t version = img->version() * 2 + (linear ? 1 : 0);
+        if (g.id == 0 || g.version != version) {
+            g.owner = img;
+            g.version = version;
+            upload(g, *img, false, false, linear, false);
+        }
+        return g.id;
+    }
+
+    void upload(GpuTexture& g, const Image& img, bool srgb, bool mipmaps, bool linear,
+                bool repeat) {
         if (g.id == 0) {
-            glGenTextures(1, &g.id);
+            g.id = gl.texture();
         }
-        g.owner = tex;
-        g.version = version;
-        Image rgba = *tex->image();
+        Image rgba = img;
         rgba.convert(ImageFormat::RGBA8);
         glBindTexture(GL_TEXTURE_2D, g.id);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         // Rows go up top row first, so UV (0, 0) is the picture's upper-left corner.
         glTexImage2D(GL_TEXTURE_2D, 0, srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8, rgba.width(),
                      rgba.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data().data());
-        const bool linear = tex->filter == TextureFilter::Linear;
-        if (tex->mipmaps) {
+        if (mipmaps) {
             glGenerateMipmap(GL_TEXTURE_2D);
         }
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                        tex->mipmaps
-                            ? (linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST)
-                            : (linear ? GL_LINEAR : GL_NEAREST));
+                        mipmaps ? (linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST)
+                                : (linear ? GL_LINEAR : GL_NEAREST));
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
-        const GLint wrap = tex->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-        return g.id;
+    }
+
+    // The renderer is replacing a mesh or picture of its own (a label's new text, a rebuilt
+    // merge): its GPU copy goes now, not at the next sweep.
+    void forget(const std::shared_ptr<ArrayMesh>& m) {
+        auto it = m ? meshes.find(m->resource_id()) : meshes.end();
+        if (it != meshes.end()) {
+            free_surfaces(it->second);
+            meshes.erase(it);
+        }
+    }
+    void forget(const std::shared_ptr<Texture>& t) {
+        for (uint64_t key : {t ? t->resource_id() * 2 : 0, t ? t->resource_id() * 2 + 1 : 0}) {
+            auto it = t ? textures.find(key) : textures.end();
+            if (it != textures.end()) {
+                gl.free(GLObjects::Texture, it->second.id);
+                textures.erase(it);
+            }
+        }
+    }
+
+    void free_surfaces(GpuMesh& g) {
+        for (GpuSurface& s : g.surfaces) {
+            gl.free(GLObjects::VertexArray, s.vao);
+            gl.free(GLObjects::Buffer, s.vbo);
+            gl.free(GLObjects::Buffer, s.ibo);
+        }
+        g.surfaces.clear();
     }
 
     const GpuMesh* mesh(const std::shared_ptr<ArrayMesh>& m) {
@@ -631,12 +841,7 @@ struct GLRenderer::Impl {
         if (!g.surfaces.empty() && g.version == m->version()) {
             return &g;
         }
-        for (GpuSurface& s : g.surfaces) {
-            glDeleteVertexArrays(1, &s.vao);
-            glDeleteBuffers(1, &s.vbo);
-            glDeleteBuffers(1, &s.ibo);
-        }
-        g.surfaces.clear();
+        free_surfaces(g);
         g.owner = m;
         g.version = m->version();
         for (const Surface& surf : m->surfaces()) {
@@ -674,9 +879,9 @@ struct GLRenderer::Impl {
             share_identical_vertices(v, idx);
             s.count = static_cast<GLsizei>(idx.size());
             s.skinned = a.is_skinned();
-            glGenVertexArrays(1, &s.vao);
+            s.vao = gl.vertex_array();
             glBindVertexArray(s.vao);
-            glGenBuffers(1, &s.vbo);
+            s.vbo = gl.buffer();
             glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
             glBufferData(GL_ARRAY_BUFFER, v.size() * 4, v.data(), GL_STATIC_DRAW);
             const int sizes[8] = {3, 3, 4, 2, 2, 4, 4, 4};
@@ -687,7 +892,7 @@ struct GLRenderer::Impl {
                                       reinterpret_cast<void*>(static_cast<intptr_t>(offset * 4)));
                 offset += sizes[k];
             }
-            glGenBuffers(1, &s.ibo);
+            s.ibo = gl.buffer();
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.ibo);
             glBufferData(GL_ELEMENT_ARRAY_BUFFER, idx.size() * 4, idx.data(), GL_STATIC_DRAW);
             glVertexAttrib4f(12, 1, 1, 1, 1);
@@ -698,9 +903,9 @@ struct GLRenderer::Impl {
     }
 
     GLuint next_bone_texture() {
+        std::vector<GLuint>& bone_pool = this->bone_pool[frame_set];
         if (bones_used == bone_pool.size()) {
-            GLuint t;
-            glGenTextures(1, &t);
+            const GLuint t = gl.texture();
             glBindTexture(GL_TEXTURE_2D, t);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
@@ -710,45 +915,68 @@ struct GLRenderer::Impl {
     }
 
     GLuint next_instance_buffer() {
+        std::vector<GLuint>& instance_pool = this->instance_pool[frame_set];
         if (instances_used == instance_pool.size()) {
-            GLuint b;
-            glGenBuffers(1, &b);
+            const GLuint b = gl.buffer();
             instance_pool.push_back(b);
         }
         return instance_pool[instances_used++];
     }
 
+    // Frees what belongs to objects that are gone, and what has not been drawn for a while:
+    // run when the scene changes (a reload frees a whole scene) and every few seconds.
     void sweep() {
+        auto gone = [](ObjectId id) { return id != 0 && Object::from_id(id) == nullptr; };
+        auto idle = [this](uint64_t last) { return frames - last > 300; };
         for (auto it = label_meshes.begin(); it != label_meshes.end();) {
-            it = frames - it->second.last_frame > 300 ? label_meshes.erase(it) : std::next(it);
+            it = gone(it->first) || idle(it->second.last_frame) ? label_meshes.erase(it)
+                                                                 : std::next(it);
         }
         for (auto it = merges.begin(); it != merges.end();) {
-            it = frames - it->second.last_frame > 300 ? merges.erase(it) : std::next(it);
+            it = gone(it->second.member) || idle(it->second.last_frame) ? merges.erase(it)
+                                                                        : std::next(it);
+        }
+        for (auto it = material_programs.begin(); it != material_programs.end();) {
+            it = idle(it->second.last_frame) ? material_programs.erase(it) : std::next(it);
         }
         for (auto it = lod_copies.begin(); it != lod_copies.end();) {
             it = it->second.owner.expired() ? lod_copies.erase(it) : std::next(it);
         }
-        // GPU copies of resources nobody holds any more.
+        for (auto it = targets.begin(); it != targets.end();) {
+            if (gone(it->first)) {
+                free_target(it->second);
+                it = targets.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        // GPU copies of resources nobody holds any more (the merges and labels let go first).
         for (auto it = meshes.begin(); it != meshes.end();) {
             if (it->second.owner.expired()) {
-                for (GpuSurface& s : it->second.surfaces) {
-                    glDeleteVertexArrays(1, &s.vao);
-                    glDeleteBuffers(1, &s.vbo);
-                    glDeleteBuffers(1, &s.ibo);
-                }
+                free_surfaces(it->second);
                 it = meshes.erase(it);
             } else {
                 ++it;
             }
         }
-        for (auto it = textures.begin(); it != textures.end();) {
-            if (it->second.owner.expired()) {
-                glDeleteTextures(1, &it->second.id);
-                it = textures.erase(it);
-            } else {
-                ++it;
+        for (auto* cache : {&textures, &canvas_images}) {
+            for (auto it = cache->begin(); it != cache->end();) {
+                if (it->second.owner.expired()) {
+                    gl.free(GLObjects::Texture, it->second.id);
+                    it = cache->erase(it);
+                } else {
+                    ++it;
+                }
             }
         }
+    }
+
+    void free_target(Target& t) {
+        gl.free(GLObjects::Framebuffer, t.hdr_fbo);
+        gl.free(GLObjects::Framebuffer, t.final_fbo);
+        gl.free(GLObjects::Texture, t.hdr_color);
+        gl.free(GLObjects::Texture, t.final_color);
+        gl.free(GLObjects::Renderbuffer, t.depth);
     }
 
     Target& target(ObjectId id, glm::ivec2 size) {
@@ -757,11 +985,11 @@ struct GLRenderer::Impl {
             return t;
         }
         if (t.hdr_fbo == 0) {
-            glGenFramebuffers(1, &t.hdr_fbo);
-            glGenFramebuffers(1, &t.final_fbo);
-            glGenTextures(1, &t.hdr_color);
-            glGenTextures(1, &t.final_color);
-            glGenRenderbuffers(1, &t.depth);
+            t.hdr_fbo = gl.framebuffer();
+            t.final_fbo = gl.framebuffer();
+            t.hdr_color = gl.texture();
+            t.final_color = gl.texture();
+            t.depth = gl.renderbuffer();
         }
         t.size = size;
         t.has_picture = false;
@@ -927,44 +1155,28 @@ struct GLRenderer::Impl {
             glUniform4f(p.loc("u_albedo"), a.x, a.y, a.z, sm->albedo_color.a);
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, texture(sm->albedo_texture, true));
-            glUniform1i(p.loc("u_has_albedo_tex"), sm->albedo_texture ? 1 : 0);
             const Vector3 e =
                 sm->emission_enabled ? lin(sm->emission) * sm->emission_energy : Vector3(0);
             glUniform3f(p.loc("u_emission"), e.x, e.y, e.z);
             glActiveTexture(GL_TEXTURE1);
             glBindTexture(GL_TEXTURE_2D, texture(sm->emission_texture, true));
-            glUniform1i(p.loc("u_has_emission_tex"),
-                        sm->emission_enabled && sm->emission_texture ? 1 : 0);
             glActiveTexture(GL_TEXTURE2);
             glBindTexture(GL_TEXTURE_2D, texture(sm->normal_texture, false));
-            glUniform1i(p.loc("u_has_normal_tex"),
-                        sm->normal_enabled && sm->normal_texture ? 1 : 0);
             glUniform1f(p.loc("u_normal_scale"), sm->normal_scale);
             glUniform1f(p.loc("u_roughness"), sm->roughness);
             glUniform1f(p.loc("u_metallic"), sm->metallic);
             glUniform1f(p.loc("u_specular"), sm->specular);
-            glUniform1i(p.loc("u_unshaded"), sm->unshaded ? 1 : 0);
-            glUniform1i(p.loc("u_alpha_mode"), static_cast<int>(sm->transparency));
             glUniform1f(p.loc("u_scissor"), sm->alpha_scissor_threshold);
-            glUniform1i(p.loc("u_use_vcol"), sm->vertex_color_use_as_albedo ? 1 : 0);
-            glUniform1i(p.loc("u_vcol_srgb"), sm->vertex_color_is_srgb ? 1 : 0);
             glUniform2f(p.loc("u_uv_scale"), sm->uv1_scale.x, sm->uv1_scale.y);
             glUniform2f(p.loc("u_uv_offset"), sm->uv1_offset.x, sm->uv1_offset.y);
             cull = sm->cull_mode;
         } else if (sh != nullptr) {
             glUniform4f(p.loc("u_albedo"), 1, 1, 1, 1);
-            glUniform1i(p.loc("u_has_albedo_tex"), 0);
             glUniform3f(p.loc("u_emission"), 0, 0, 0);
-            glUniform1i(p.loc("u_has_emission_tex"), 0);
-            glUniform1i(p.loc("u_has_normal_tex"), 0);
             glUniform1f(p.loc("u_roughness"), 1.0f);
             glUniform1f(p.loc("u_metallic"), 0.0f);
             glUniform1f(p.loc("u_specular"), 0.5f);
-            glUniform1i(p.loc("u_unshaded"), sh->unshaded ? 1 : 0);
-            glUniform1i(p.loc("u_alpha_mode"), static_cast<int>(sh->transparency));
             glUniform1f(p.loc("u_scissor"), sh->alpha_scissor_threshold);
-            glUniform1i(p.loc("u_use_vcol"), 0);
-            glUniform1i(p.loc("u_vcol_srgb"), 1);
             glUniform2f(p.loc("u_uv_scale"), 1, 1);
             glUniform2f(p.loc("u_uv_offset"), 0, 0);
             cull = sh->cull_mode;
@@ -980,7 +1192,7 @@ struct GLRenderer::Impl {
                     glUniform1i(l, unit++);
                     continue;
                 }
-                upload_uniform(l, u, sh->get_parameter(u.name), true);
+                upload_uniform(l, u, sh->get_parameter(u.name), true, defaults);
             }
         }
         double_sided = cull == CullMode::Disabled;
@@ -990,7 +1202,6 @@ struct GLRenderer::Impl {
             glEnable(GL_CULL_FACE);
             glCullFace(cull == CullMode::Front ? GL_FRONT : GL_BACK);
         }
-        glUniform1i(p.loc("u_double_sided"), double_sided ? 1 : 0);
     }
 
     void bind_instances(const DrawItem& d) {
@@ -1004,10 +1215,12 @@ struct GLRenderer::Impl {
                                       reinterpret_cast<void*>(static_cast<intptr_t>(k * 16)));
                 glVertexAttribDivisor(loc, 1);
             }
-        } else {
+            d.surface->instance_attributes = true;
+        } else if (d.surface->instance_attributes) {
             for (int k = 0; k < 5; ++k) {
                 glDisableVertexAttribArray(8 + k);
             }
+            d.surface->instance_attributes = false;
         }
     }
 
@@ -1024,6 +1237,7 @@ struct GLRenderer::Impl {
     }
 
     void render_view(Viewport& vp, Target& t) {
+        ++self.stats_.views;
         const glm::ivec2 size = t.size;
         Node* root = vp.world_root();
         World w;
@@ -1056,6 +1270,10 @@ struct GLRenderer::Impl {
             std::vector<DrawItem> items;
             auto view_depth = [&](const AABB& box) {
                 return -(view * glm::vec4(box.center(), 1.0f)).z;
+            };
+            // The box's diagonal in pixels, seen from `dist` metres.
+            auto pixels = [&](const AABB& box, float dist) {
+                return glm::length(box.size) * float(size.y) / (2.0f * dist * tan_half_fov);
             };
             std::map<std::string, std::vector<MergeMember>> buckets;
             for (MeshInstance3D* mi : w.meshes) {
@@ -1100,9 +1318,8 @@ struct GLRenderer::Impl {
                 // the same in the few pixels it covers.
                 const AABB bind_box = mi->global_aabb();
                 const float dist = std::max(glm::length(bind_box.center() - ct.origin), 1e-3f);
-                const float diag_px = glm::length(bind_box.size) * float(size.y) /
-                                      (2.0f * dist * tan_half_fov);
-                const std::shared_ptr<ArrayMesh>& drawn = lod_mesh(mi->mesh(), lod_level(diag_px));
+                const std::shared_ptr<ArrayMesh>& drawn =
+                    lod_mesh(mi->mesh(), lod_level(pixels(bind_box, dist)));
                 const GpuMesh* gm = mesh(drawn);
                 glm::mat4 model = mi->global_transform().to_mat4();
                 GLuint bones = 0;
@@ -1123,9 +1340,15 @@ struct GLRenderer::Impl {
                         ++self.stats_.culled;
                         continue;
                     }
-                    const GpuMesh* gm = mesh(c.mesh);
+                    // A chunk of the rails far across the oval covers few pixels: judged by
+                    // its nearest point, its coarser copy differs by less than a pixel.
+                    const Vector3 nearest = glm::clamp(ct.origin, c.box.position, c.box.end());
+                    const float dist = std::max(glm::length(nearest - ct.origin), 1e-3f);
+                    const std::shared_ptr<ArrayMesh>& drawn =
+                        lod_mesh(c.mesh, lod_level(pixels(c.box, dist)));
+                    const GpuMesh* gm = mesh(drawn);
                     add_surfaces(
-                        items, *gm, *c.mesh, [mat](size_t) { return mat; }, glm::mat4(1.0f), 0,
+                        items, *gm, *drawn, [mat](size_t) { return mat; }, glm::mat4(1.0f), 0,
                         0, 0, view_depth(c.box), g.cast, &c.box);
                 }
             }
@@ -1138,32 +1361,47 @@ struct GLRenderer::Impl {
                     ++self.stats_.culled;
                     continue;
                 }
-                // Instances spread over the venue (bushes round the oval) are culled one by one.
+                // Instances spread over the venue (bushes round the oval) are culled one by one,
+                // and the far ones drawn with a coarser copy of the mesh, level by level.
                 const Transform3D node_xf = mmi->global_transform();
                 const AABB local = mm->mesh->aabb();
-                std::vector<float> data;
-                data.reserve(mm->visible_instance_count() * FLOATS_PER_INSTANCE);
+                auto material_of = [mmi, mm](size_t i) -> const Material* {
+                    return mmi->material_override() ? mmi->material_override().get()
+                                                    : mm->mesh->surface_material(i).get();
+                };
+                // A hook that places its own vertices needs the mesh as it was made.
+                bool coarser = true;
+                for (size_t i = 0; i < mm->mesh->surface_count() && coarser; ++i) {
+                    const auto* sh = dynamic_cast<const ShaderMaterial*>(material_of(i));
+                    coarser = sh == nullptr || sh->code().find("void vertex(") == std::string::npos;
+                }
+                std::vector<float> data[4];
                 for (size_t i = 0; i < mm->visible_instance_count(); ++i) {
                     const Transform3D xf = mm->instance_transform(i);
-                    if (!fr.sees(local.transformed(node_xf * xf).grown(mmi->extra_cull_margin)))
+                    const AABB ib = local.transformed(node_xf * xf);
+                    if (!fr.sees(ib.grown(mmi->extra_cull_margin)))
                         continue;
-                    push_instance(data, xf.to_mat4(),
+                    const float dist = std::max(glm::length(ib.center() - ct.origin), 1e-3f);
+                    const int level = coarser ? lod_level(pixels(ib, dist)) : 0;
+                    push_instance(data[level], xf.to_mat4(),
                                   mm->use_colors ? mm->instance_color(i) : Color(1, 1, 1, 1));
                 }
-                if (data.empty()) {
-                    ++self.stats_.culled;
-                    continue;
+                bool any = false;
+                for (int level = 0; level < 4; ++level) {
+                    if (data[level].empty())
+                        continue;
+                    any = true;
+                    const std::shared_ptr<ArrayMesh>& drawn =
+                        lod_mesh(mm->mesh, level, LOD_MIN_INSTANCE_TRIANGLES);
+                    const GLuint inst = upload_instances(data[level]);
+                    const GpuMesh* gm = mesh(drawn);
+                    add_surfaces(items, *gm, *drawn, material_of, node_xf.to_mat4(), 0, inst,
+                                 GLsizei(data[level].size() / FLOATS_PER_INSTANCE),
+                                 view_depth(box), mmi->cast_shadow, &box);
                 }
-                const GLuint inst = upload_instances(data);
-                const GpuMesh* gm = mesh(mm->mesh);
-                add_surfaces(
-                    items, *gm, *mm->mesh,
-                    [mmi, mm](size_t i) -> const Material* {
-                        return mmi->material_override() ? mmi->material_override().get()
-                                                        : mm->mesh->surface_material(i).get();
-                    },
-                    node_xf.to_mat4(), 0, inst, GLsizei(data.size() / FLOATS_PER_INSTANCE),
-                    view_depth(box), mmi->cast_shadow, &box);
+                if (!any) {
+                    ++self.stats_.culled;
+                }
             }
             for (CPUParticles3D* ps : w.particles) {
                 std::vector<float> data;
@@ -1235,11 +1473,24 @@ struct GLRenderer::Impl {
                 glViewport(0, 0, size.x, size.y);
             }
 
+            // Each draw's program first (a broken hook draws the stand-in), so that opaque draws
+            // go program by program, then material by material: each switch costs the driver.
+            for (DrawItem& d : items) {
+                d.program = surface_program(features(d, *d.material, shadows, env.fog_enabled),
+                                            dynamic_cast<const ShaderMaterial*>(d.material));
+                if (d.program == nullptr) {
+                    d.material = magenta.get();
+                    d.program = surface_program(features(d, *d.material, shadows, env.fog_enabled),
+                                                nullptr);
+                }
+            }
             std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
                 if (a.transparent != b.transparent)
                     return !a.transparent;
                 if (a.transparent)
                     return a.depth > b.depth;  // back to front
+                if (a.program != b.program)
+                    return a.program < b.program;
                 return a.material < b.material;
             });
             glEnable(GL_DEPTH_TEST);
@@ -1262,18 +1513,15 @@ struct GLRenderer::Impl {
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
                 3600.0));
             Program* last = nullptr;
+            const Material* last_material = nullptr;
             for (const DrawItem& d : items) {
-                const auto* sh = dynamic_cast<const ShaderMaterial*>(d.material);
-                Program* p = surface_program(d.bones != 0, d.instances != 0, sh);
                 const Material* mat = d.material;
-                if (p == nullptr) {
-                    p = surface_program(d.bones != 0, d.instances != 0, nullptr);
-                    mat = magenta.get();
-                    if (p == nullptr)
-                        continue;
-                }
+                Program* p = d.program;
+                if (p == nullptr)
+                    continue;
                 glUseProgram(p->id);
-                if (p != last) {
+                const bool new_program = p != last;
+                if (new_program) {
                     glUniformMatrix4fv(p->loc("u_view"), 1, GL_FALSE, glm::value_ptr(view));
                     glUniformMatrix4fv(p->loc("u_proj"), 1, GL_FALSE, glm::value_ptr(proj));
                     glUniformMatrix4fv(p->loc("u_light_vp"), 1, GL_FALSE, glm::value_ptr(light_vp));
@@ -1284,20 +1532,21 @@ struct GLRenderer::Impl {
                     glUniform3f(p->loc("u_light_dir"), ld.x, ld.y, ld.z);
                     glUniform3f(p->loc("u_light_color"), lc.x, lc.y, lc.z);
                     glUniform3f(p->loc("u_ambient"), amb.x, amb.y, amb.z);
-                    glUniform1i(p->loc("u_fog"), env.fog_enabled ? 1 : 0);
                     glUniform3f(p->loc("u_fog_color"), fog.x, fog.y, fog.z);
                     glUniform1f(p->loc("u_fog_begin"), env.fog_depth_begin);
                     glUniform1f(p->loc("u_fog_end"), env.fog_depth_end);
                     glUniform1f(p->loc("u_fog_density"), env.fog_density);
-                    glUniform1i(p->loc("u_has_shadow"), shadows ? 1 : 0);
-                    glUniform1i(p->loc("u_has_shadow_vs"), shadows ? 1 : 0);
                     glUniform1f(p->loc("u_shadow_bias"), w.light ? w.light->shadow_bias : 0.05f);
                     glActiveTexture(GL_TEXTURE3);
                     glBindTexture(GL_TEXTURE_2D, shadow_tex);
                     last = p;
                 }
-                bool double_sided = false;
-                set_material(*p, *mat, double_sided);
+                // Draws of one material come one after the other: its state is set once.
+                if (mat != last_material || new_program) {
+                    bool double_sided = false;
+                    set_material(*p, *mat, double_sided);
+                    last_material = mat;
+                }
                 glUniformMatrix4fv(p->loc("u_model"), 1, GL_FALSE, glm::value_ptr(d.model));
                 {
                     const glm::mat3 m(d.model);
@@ -1339,19 +1588,32 @@ struct GLRenderer::Impl {
         // Tone map and encode into the view's picture, top row first.
         glBindFramebuffer(GL_FRAMEBUFFER, t.final_fbo);
         glViewport(0, 0, size.x, size.y);
+        Program& resolve = resolve_program(static_cast<int>(env.tonemap_mode), vp.upright,
+                                           vp.transparent_bg);
         glUseProgram(resolve.id);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, t.hdr_color);
         glUniform1i(resolve.loc("u_src"), 0);
-        glUniform1i(resolve.loc("u_tonemap"), static_cast<int>(env.tonemap_mode));
         glUniform1f(resolve.loc("u_exposure"), env.tonemap_exposure);
         glUniform1f(resolve.loc("u_white"), std::max(env.tonemap_white, 0.01f));
-        glUniform1i(resolve.loc("u_flip"), vp.upright ? 1 : 0);
-        glUniform1i(resolve.loc("u_keep_alpha"), vp.transparent_bg ? 1 : 0);
         glBindVertexArray(empty_vao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         glBindVertexArray(0);
         t.has_picture = true;
+    }
+
+    Program& resolve_program(int tonemap, bool flip, bool keep_alpha) {
+        const int key = tonemap * 4 + (flip ? 2 : 0) + (keep_alpha ? 1 : 0);
+        auto it = resolves.find(key);
+        if (it != resolves.end()) {
+            return it->second;
+        }
+        std::string defs = "#version 330 core\n#define TONEMAP " + std::to_string(tonemap) + "\n";
+        defs += flip ? "#define FLIP\n" : "";
+        defs += keep_alpha ? "#define KEEP_ALPHA\n" : "";
+        Program p = link_program(defs + gl::RESOLVE_VERTEX, defs + gl::RESOLVE_FRAGMENT,
+                                 "resolve", live);
+        return resolves.emplace(key, std::move(p)).first->second;
     }
 
     glm::mat4 shadow_pass(const DirectionalLight3D& light, const Camera3D& cam,
@@ -1359,8 +1621,8 @@ struct GLRenderer::Impl {
         const int sz = std::max(self.settings.shadow_size, 256);
         if (shadow_tex == 0 || shadow_tex_size != sz) {
             if (shadow_tex == 0) {
-                glGenTextures(1, &shadow_tex);
-                glGenFramebuffers(1, &shadow_fbo);
+                shadow_tex = gl.texture();
+                shadow_fbo = gl.framebuffer();
             }
             shadow_tex_size = sz;
             glBindTexture(GL_TEXTURE_2D, shadow_tex);
@@ -1393,7 +1655,7 @@ struct GLRenderer::Impl {
         glDepthFunc(GL_LEQUAL);
         glDisable(GL_CULL_FACE);
         glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-        const glm::mat4 ident(1.0f);
+        const uint64_t before = self.stats_.triangles;
         // What lies outside the light's box would be clipped anyway.
         const Frustum light_fr = frustum_of(lvp);
         for (const DrawItem& d : items) {
@@ -1401,26 +1663,23 @@ struct GLRenderer::Impl {
                 continue;
             if (d.has_box && !light_fr.sees(d.box))
                 continue;
-            Program* p = surface_program(d.bones != 0, d.instances != 0, nullptr);
+            Program* p = surface_program(draw_features(d) | DEPTH_ONLY, nullptr);
             if (p == nullptr)
                 continue;
             glUseProgram(p->id);
             glUniformMatrix4fv(p->loc("u_view"), 1, GL_FALSE, glm::value_ptr(lview));
             glUniformMatrix4fv(p->loc("u_proj"), 1, GL_FALSE, glm::value_ptr(lproj));
             glUniformMatrix4fv(p->loc("u_model"), 1, GL_FALSE, glm::value_ptr(d.model));
-            glUniformMatrix4fv(p->loc("u_light_vp"), 1, GL_FALSE, glm::value_ptr(ident));
-            glUniform1i(p->loc("u_has_shadow"), 0);
-            glUniform1i(p->loc("u_has_shadow_vs"), 0);
             if (d.bones != 0) {
                 glActiveTexture(GL_TEXTURE4);
                 glBindTexture(GL_TEXTURE_2D, d.bones);
             }
-            glUniform1i(p->loc("u_alpha_mode"), 0);
             bind_instances(d);
             draw(d);
         }
         glBindVertexArray(0);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        self.stats_.shadow_triangles += self.stats_.triangles - before;
         return lvp;
     }
 
@@ -1473,15 +1732,7 @@ struct GLRenderer::Impl {
                 tex =
                     it != targets.end() && it->second.has_picture ? it->second.final_color : white;
             } else if (c.texture.image) {
-                // UI pictures are blended as encoded: uploaded as plain RGBA, cached per image.
-                auto& wrapper = canvas_textures[c.texture.image->resource_id()];
-                if (!wrapper || wrapper->image().get() != c.texture.image.get()) {
-                    wrapper = Texture::from_image(std::const_pointer_cast<Image>(c.texture.image));
-                    wrapper->mipmaps = false;
-                    wrapper->repeat = false;
-                }
-                wrapper->filter = c.texture.filter ? TextureFilter::Linear : TextureFilter::Nearest;
-                tex = texture(wrapper, false);
+                tex = canvas_texture(c.texture.image, c.texture.filter);
             }
             glBindTexture(GL_TEXTURE_2D, tex);
             Program& prog = c.material ? canvas_program(*c.material) : canvas;
@@ -1494,10 +1745,10 @@ struct GLRenderer::Impl {
             glUniform1i(prog.loc("u_has_tex"), c.texture.is_none() ? 0 : 1);
             if (c.material) {
                 glUniform1f(prog.loc("TIME"), static_cast<float>(ui::canvas_time()));
-                for (const ShaderUniform& u : parse_shader_uniforms(c.material->code())) {
+                for (const ShaderUniform& u : prog.uniforms) {
                     const GLint l = prog.loc(u.name);
                     if (l >= 0 && u.type != "sampler2D") {
-                        upload_uniform(l, u, c.material->get_parameter(u.name), false);
+                        upload_uniform(l, u, c.material->get_parameter(u.name), false, defaults);
                     }
                 }
             }
@@ -1519,7 +1770,6 @@ struct GLRenderer::Impl {
         glBindVertexArray(0);
         glDisable(GL_BLEND);
     }
-    std::unordered_map<uint64_t, std::shared_ptr<Texture>> canvas_textures;
     std::unordered_map<std::string, Program> canvas_programs;  // by hook source
 
     // The canvas shader with a material's fragment() hooked in, compiled once per source.
@@ -1535,7 +1785,8 @@ struct GLRenderer::Impl {
         const std::string version = "#version 330 core\n";
         Program p = link_program(version + gl::CANVAS_VERTEX,
                                  version + gl::CANVAS_HOOK_BEGIN + hook + gl::CANVAS_HOOK_END,
-                                 "canvas hook");
+                                 "canvas hook", live);
+        p.uniforms = parse_shader_uniforms(m.code());
         return canvas_programs.emplace(m.code(), std::move(p)).first->second;
     }
 
@@ -1557,8 +1808,16 @@ void GLRenderer::render_frame(SceneTree& tree, glm::ivec2 window_size) {
     if (lost_) {
         return;
     }
+    // A new scene: what the old one left goes before the new one uploads, so the two never
+    // sit in memory together.
+    const ObjectId scene = tree.current_scene() ? tree.current_scene()->id() : 0;
+    if (scene != impl_->scene) {
+        impl_->scene = scene;
+        impl_->sweep();
+    }
     impl_->bones_used = 0;
     impl_->instances_used = 0;
+    impl_->frame_set = int(impl_->frames % Impl::FRAME_SETS);
     std::vector<SubViewport*> views;
     impl_->views_in(tree.root(), views);
     // Inner views first, so a view showing another's picture gets this frame's.
@@ -1599,6 +1858,15 @@ Image GLRenderer::capture(Viewport& viewport) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     img.mark_changed();
     return img;
+}
+
+GLObjectCounts GLRenderer::live_objects() const {
+    GLObjectCounts c = impl_->live;
+    for (int i = 0; i < Impl::FRAME_SETS; ++i) {
+        c.pooled_textures += long(impl_->bone_pool[i].size());
+        c.pooled_buffers += long(impl_->instance_pool[i].size());
+    }
+    return c;
 }
 
 unsigned GLRenderer::main_framebuffer() const {

@@ -13,6 +13,18 @@
 
 namespace engine {
 
+// GL objects the renderer holds right now, by kind: what must stay flat across scene reloads.
+struct GLObjectCounts {
+    long textures = 0, framebuffers = 0, renderbuffers = 0, buffers = 0, vertex_arrays = 0,
+         programs = 0;
+    // Of those, the per-frame upload pools (bone textures, instance buffers), which grow to
+    // the busiest frame seen and stay.
+    long pooled_textures = 0, pooled_buffers = 0;
+    long total() const {
+        return textures + framebuffers + renderbuffers + buffers + vertex_arrays + programs;
+    }
+};
+
 class GLRenderer final : public Renderer {
 public:
     GLRenderer();
@@ -25,6 +37,7 @@ public:
     glm::ivec2 main_size() const;
     // The GL context is closing: from now on frames draw nothing and captures are empty.
     void context_lost() { lost_ = true; }
+    GLObjectCounts live_objects() const;
 
 private:
     struct Impl;

@@ -3,6 +3,11 @@
 namespace engine::gl {
 
 // Globals the hooks read and write exist in both stages, so one hook source compiles in each.
+// What a material uses is compiled in, not branched on at run time: a software rasteriser runs
+// both sides of every branch, so each feature left out is work saved on every pixel.
+// Features: SKINNED, INSTANCED, ALBEDO_TEX, EMISSION_TEX, NORMAL_TEX, VERTEX_COLOR,
+// VERTEX_COLOR_SRGB, UNSHADED, DOUBLE_SIDED, SHADOWS, FOG, ALPHA_MODE (0 opaque, 1 blend,
+// 2 scissor, 3 opaque ignoring alpha), DEPTH_ONLY (the shadow pass), HAS_VERTEX, HAS_FRAGMENT.
 const char* const SURFACE_COMMON = R"(
 vec3 VERTEX; vec3 NORMAL; vec3 BIND_VERTEX; vec3 BIND_NORMAL; vec3 MODEL_VERTEX; vec3 MODEL_NORMAL;
 vec2 UV; vec2 UV2; vec4 COLOR; vec4 INSTANCE_COLOR;
@@ -32,8 +37,6 @@ layout(location = 12) in vec4 a_inst_color;
 uniform sampler2D u_bones;
 uniform mat4 u_light_vp;
 uniform mat3 u_normal_matrix;  // view * cofactor(model), for draws of one instance
-uniform int u_has_shadow_vs;
-uniform int u_vcol_srgb;
 out vec3 v_view_pos; out vec3 v_normal; out vec3 v_tangent; out float v_bsign;
 out vec2 v_uv; out vec2 v_uv2; out vec4 v_color; out vec4 v_inst_color;
 out vec3 v_model_pos; out vec3 v_model_normal; out vec4 v_light_pos;
@@ -54,7 +57,11 @@ mat4 bone(float index) {
 void main() {
     VERTEX = a_pos; NORMAL = a_normal; BIND_VERTEX = a_pos; BIND_NORMAL = a_normal;
     UV = a_uv; UV2 = a_uv2;
-    COLOR = vec4(u_vcol_srgb == 1 ? srgb_to_linear(a_color.rgb) : a_color.rgb, a_color.a);
+#ifdef VERTEX_COLOR_SRGB
+    COLOR = vec4(srgb_to_linear(a_color.rgb), a_color.a);
+#else
+    COLOR = a_color;
+#endif
     TIME = u_time;
 #ifdef INSTANCED
     MODEL_MATRIX = u_model * a_inst; INSTANCE_COLOR = vec4(srgb_to_linear(a_inst_color.rgb), a_inst_color.a);
@@ -90,7 +97,11 @@ void main() {
     v_bsign = a_tangent.w < 0.0 ? -1.0 : 1.0;
     v_uv = UV; v_uv2 = UV2; v_color = COLOR; v_inst_color = INSTANCE_COLOR;
     v_model_pos = BIND_VERTEX; v_model_normal = BIND_NORMAL;
-    v_light_pos = u_has_shadow_vs == 1 ? u_light_vp * world : vec4(0.0);
+#ifdef SHADOWS
+    v_light_pos = u_light_vp * world;
+#else
+    v_light_pos = vec4(0.0);
+#endif
     gl_Position = PROJECTION_MATRIX * view;
 }
 )";
@@ -100,20 +111,19 @@ in vec3 v_view_pos; in vec3 v_normal; in vec3 v_tangent; in float v_bsign;
 in vec2 v_uv; in vec2 v_uv2; in vec4 v_color; in vec4 v_inst_color;
 in vec3 v_model_pos; in vec3 v_model_normal; in vec4 v_light_pos;
 uniform vec4 u_albedo;
-uniform sampler2D u_albedo_tex; uniform int u_has_albedo_tex;
-uniform vec3 u_emission; uniform sampler2D u_emission_tex; uniform int u_has_emission_tex;
-uniform sampler2D u_normal_tex; uniform int u_has_normal_tex; uniform float u_normal_scale;
+uniform sampler2D u_albedo_tex;
+uniform vec3 u_emission; uniform sampler2D u_emission_tex;
+uniform sampler2D u_normal_tex; uniform float u_normal_scale;
 uniform float u_roughness; uniform float u_metallic; uniform float u_specular;
-uniform int u_unshaded; uniform int u_alpha_mode; uniform float u_scissor; uniform int u_use_vcol;
+uniform float u_scissor;
 uniform vec2 u_uv_scale; uniform vec2 u_uv_offset;
 uniform vec3 u_light_dir; uniform vec3 u_light_color; uniform vec3 u_ambient;
-uniform int u_fog; uniform vec3 u_fog_color; uniform float u_fog_begin; uniform float u_fog_end;
+uniform vec3 u_fog_color; uniform float u_fog_begin; uniform float u_fog_end;
 uniform float u_fog_density;
-uniform sampler2DShadow u_shadow_map; uniform int u_has_shadow; uniform float u_shadow_bias;
-uniform int u_double_sided;
+uniform sampler2DShadow u_shadow_map; uniform float u_shadow_bias;
 out vec4 frag;
+#ifdef SHADOWS
 float shadow_factor(vec3 n, vec3 l) {
-    if (u_has_shadow == 0) return 1.0;
     vec3 p = v_light_pos.xyz / v_light_pos.w * 0.5 + 0.5;
     if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
     float bias = u_shadow_bias * 0.01 * (1.0 + 2.0 * (1.0 - max(dot(n, l), 0.0)));
@@ -124,37 +134,61 @@ float shadow_factor(vec3 n, vec3 l) {
             sum += texture(u_shadow_map, vec3(p.xy + vec2(x, y) * texel, p.z - bias));
     return sum / 9.0;
 }
+#else
+float shadow_factor(vec3 n, vec3 l) { return 1.0; }
+#endif
 void main() {
+#ifdef DEPTH_ONLY
+    frag = vec4(1.0);
+}
+#else
     vec2 uv = v_uv * u_uv_scale + u_uv_offset;
     UV = uv; UV2 = v_uv2; COLOR = v_color; INSTANCE_COLOR = v_inst_color; TIME = u_time;
     VERTEX = v_view_pos; MODEL_VERTEX = v_model_pos; MODEL_NORMAL = v_model_normal;
     vec3 n = normalize(v_normal);
-    if (u_double_sided == 1 && !gl_FrontFacing) n = -n;
+#ifdef DOUBLE_SIDED
+    if (!gl_FrontFacing) n = -n;
+#endif
     NORMAL = n;
     vec4 base = u_albedo;
-    if (u_has_albedo_tex == 1) base *= texture(u_albedo_tex, uv);
-    if (u_use_vcol == 1) base *= v_color;
+#ifdef ALBEDO_TEX
+    base *= texture(u_albedo_tex, uv);
+#endif
+#ifdef VERTEX_COLOR
+    base *= v_color;
+#endif
+#ifdef INSTANCED
     base *= v_inst_color;
+#endif
     ALBEDO = base.rgb; ALPHA = base.a;
     ROUGHNESS = u_roughness; METALLIC = u_metallic; SPECULAR = u_specular;
     EMISSION = u_emission;
-    if (u_has_emission_tex == 1) EMISSION *= texture(u_emission_tex, uv).rgb;
-    if (u_has_normal_tex == 1) {
+#ifdef EMISSION_TEX
+    EMISSION *= texture(u_emission_tex, uv).rgb;
+#endif
+#ifdef NORMAL_TEX
+    {
         vec3 t = normalize(v_tangent - n * dot(n, v_tangent));
         vec3 b = cross(n, t) * v_bsign;
         vec3 m = texture(u_normal_tex, uv).xyz * 2.0 - 1.0;
         m.xy *= u_normal_scale;
         NORMAL = normalize(mat3(t, b, n) * m);
     }
+#endif
 #ifdef HAS_FRAGMENT
     fragment();
 #endif
-    if (u_alpha_mode == 2 && ALPHA < u_scissor) discard;
-    if (u_alpha_mode == 0 || u_alpha_mode == 2 || u_alpha_mode == 3) ALPHA = 1.0;
+#if ALPHA_MODE == 2
+    if (ALPHA < u_scissor) discard;
+#endif
+#if ALPHA_MODE != 1
+    ALPHA = 1.0;
+#endif
     vec3 color;
-    if (u_unshaded == 1) {
-        color = ALBEDO;
-    } else {
+#ifdef UNSHADED
+    color = ALBEDO;
+#else
+    {
         vec3 nn = normalize(NORMAL);
         vec3 l = -u_light_dir;
         float ndl = max(dot(nn, l), 0.0);
@@ -167,15 +201,19 @@ void main() {
         float sh = shadow_factor(nn, l);
         color = diffuse * u_ambient + (diffuse * ndl + f0 * spec * 4.0) * u_light_color * sh;
     }
+#endif
     color += EMISSION;
-    if (u_fog == 1) {
+#ifdef FOG
+    {
         float depth = -v_view_pos.z;
         float f = u_fog_end > u_fog_begin ? clamp((depth - u_fog_begin) / (u_fog_end - u_fog_begin), 0.0, 1.0)
                                           : (depth >= u_fog_end ? 1.0 : 0.0);
         color = mix(color, u_fog_color, f * clamp(u_fog_density, 0.0, 1.0));
     }
+#endif
     frag = vec4(color, ALPHA);
 }
+#endif
 )";
 
 const char* const RESOLVE_VERTEX = R"(
@@ -187,11 +225,12 @@ void main() {
 }
 )";
 
+// Compiled once per tone curve (TONEMAP 0 linear, 1 Reinhard, 2 filmic, 3 ACES), flip and alpha
+// (FLIP, KEEP_ALPHA): this pass touches every pixel of every frame.
 const char* const RESOLVE_FRAGMENT = R"(
 in vec2 v_uv;
 uniform sampler2D u_src;
-uniform int u_tonemap; uniform float u_exposure; uniform float u_white; uniform int u_flip;
-uniform int u_keep_alpha;
+uniform float u_exposure; uniform float u_white;
 out vec4 frag;
 vec3 aces(vec3 x) { return clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0); }
 vec3 encode(vec3 c) {
@@ -200,13 +239,25 @@ vec3 encode(vec3 c) {
 }
 void main() {
     // Targets are stored bottom row first; the picture is upright when read back top first.
-    vec2 uv = u_flip == 1 ? vec2(v_uv.x, 1.0 - v_uv.y) : v_uv;
+#ifdef FLIP
+    vec2 uv = vec2(v_uv.x, 1.0 - v_uv.y);
+#else
+    vec2 uv = v_uv;
+#endif
     vec4 src = texture(u_src, uv);
     vec3 c = src.rgb * u_exposure;
-    if (u_tonemap == 1) c = c / (1.0 + c);
-    else if (u_tonemap == 2) c = c * (1.0 + c / (u_white * u_white)) / (1.0 + c);
-    else if (u_tonemap == 3) c = aces(c);
-    frag = vec4(encode(c), u_keep_alpha == 1 ? src.a : 1.0);
+#if TONEMAP == 1
+    c = c / (1.0 + c);
+#elif TONEMAP == 2
+    c = c * (1.0 + c / (u_white * u_white)) / (1.0 + c);
+#elif TONEMAP == 3
+    c = aces(c);
+#endif
+#ifdef KEEP_ALPHA
+    frag = vec4(encode(c), src.a);
+#else
+    frag = vec4(encode(c), 1.0);
+#endif
 }
 )";
 

@@ -1,0 +1,10 @@
+// The whole-game areas of zrv_bench, run by hand rather than through Google Benchmark: each
+// plays the shipped game in an offscreen window and prints its own table.
+#pragma once
+
+namespace bench {
+
+int juego_por_vistas(int argc, char** argv);  // `zrv_bench game [--frames N] [--strict 1]`
+int soak(int argc, char** argv);              // `zrv_bench soak [--races N] [--margin-mb M]`
+
+}  // namespace bench
