@@ -38,7 +38,7 @@ struct Vista {
     std::string nombre;
     double meta_ms = 0.0;
     std::vector<engine::FrameTimes> cuadros;
-    std::vector<double> triangulos, dibujos, sombra, vistas;
+    std::vector<double> triangulos, dibujos, sombra, vistas, programas, materiales;
     double cpu_ms = 0.0;   // the process's CPU time a frame, every thread summed
     double main_ms = 0.0;  // the main thread's: what it does not wait for
 };
@@ -133,7 +133,21 @@ struct Juego {
         }
         ++cuadro;
     }
+    // `--only a,b`: measure just those views (the others are still played through, unrendered).
+    std::string solo;
+    bool mide(const std::string& nombre) const {
+        return solo.empty() || ("," + solo + ",").find("," + nombre + ",") != std::string::npos;
+    }
     void medir(Vista& vista, int calentar, int cuadros, engine::Camera3D* fija, bool arrear) {
+        if (!mide(vista.nombre)) {
+            for (int i = 0; i < calentar + cuadros; ++i) {
+                if (fija != nullptr) {
+                    fija->make_current();
+                }
+                v.tree().frame(1.0 / 30);
+            }
+            return;
+        }
         double cpu0 = 0.0, main0 = 0.0;
         for (int i = 0; i < calentar + cuadros; ++i) {
             if (fija != nullptr) {
@@ -151,6 +165,8 @@ struct Juego {
                 vista.dibujos.push_back(double(s.draw_calls));
                 vista.sombra.push_back(double(s.shadow_triangles));
                 vista.vistas.push_back(double(s.views));
+                vista.programas.push_back(double(s.program_binds));
+                vista.materiales.push_back(double(s.material_binds));
             }
         }
         vista.cpu_ms = (cpu_s() - cpu0) * 1000.0 / std::max(cuadros, 1);
@@ -172,27 +188,35 @@ struct Juego {
 };
 
 void imprimir(const std::vector<Vista>& vistas) {
-    std::printf("\n%-24s %8s %8s %7s %7s %8s %8s %8s %9s %8s %6s %5s %7s\n", "view", "median",
-                "p95", "logic", "render", "present", "cpu", "main", "triangles", "shadow",
-                "draws", "views", "goal");
+    std::printf("\n%-24s %8s %8s %7s %7s %8s %8s %8s %9s %8s %6s %5s %5s %5s %7s\n", "view",
+                "median", "p95", "logic", "render", "present", "cpu", "main", "triangles",
+                "shadow", "draws", "progs", "mats", "views", "goal");
     for (const Vista& w : vistas) {
+        if (w.cuadros.empty()) {
+            continue;
+        }
         const double med = percentil(columna(w.cuadros, [](auto& t) { return t.total; }), 0.5);
         const double p95 = percentil(columna(w.cuadros, [](auto& t) { return t.total; }), 0.95);
         std::printf("%-24s %6.1fms %6.1fms %5.1fms %5.1fms %6.1fms %6.1fms %6.1fms %9.0f %8.0f "
-                    "%6.0f %5.0f %5.1fms %s\n",
+                    "%6.0f %5.0f %5.0f %5.0f %5.1fms %s\n",
                     w.nombre.c_str(), med, p95,
                     percentil(columna(w.cuadros, [](auto& t) { return t.logic; }), 0.5),
                     percentil(columna(w.cuadros, [](auto& t) { return t.render; }), 0.5),
                     percentil(columna(w.cuadros, [](auto& t) { return t.present; }), 0.5),
                     w.cpu_ms, w.main_ms, percentil(w.triangulos, 0.5), percentil(w.sombra, 0.5),
-                    percentil(w.dibujos, 0.5), percentil(w.vistas, 0.5), w.meta_ms,
+                    percentil(w.dibujos, 0.5), percentil(w.programas, 0.5),
+                    percentil(w.materiales, 0.5), percentil(w.vistas, 0.5), w.meta_ms,
                     med <= w.meta_ms ? "ok" : "OVER");
     }
     const char* hilos = std::getenv("LP_NUM_THREADS");
-    std::printf("(%zu frames a view; LP_NUM_THREADS=%s; the parts are medians; cpu is the "
-                "process's CPU time a frame, all threads; main the main thread's)\n",
-                vistas.empty() ? size_t(0) : vistas.front().cuadros.size(),
-                hilos != nullptr ? hilos : "unset");
+    size_t cuadros = 0;
+    for (const Vista& w : vistas) {
+        cuadros = std::max(cuadros, w.cuadros.size());
+    }
+    std::printf("(up to %zu frames a view; LP_NUM_THREADS=%s; the parts are medians; cpu is the "
+                "process's CPU time a frame, all threads; main the main thread's; progs and "
+                "mats the programs bound and materials set)\n",
+                cuadros, hilos != nullptr ? hilos : "unset");
 }
 
 }  // namespace
@@ -201,6 +225,11 @@ int juego_por_vistas(int argc, char** argv) {
     const int cuadros = static_cast<int>(numero(argc, argv, "--frames", 90));
     engine::set_log_sink([](engine::LogLevel, std::string_view) {});
     Juego j;
+    for (int i = 0; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--only") == 0) {
+            j.solo = argv[i + 1];
+        }
+    }
     if (!j.v.abrir("juego")) {
         std::fprintf(stderr, "zrv_bench game: no GL context\n");
         return 1;
@@ -266,7 +295,9 @@ int juego_por_vistas(int argc, char** argv) {
     engine::set_log_sink({});
     bool sobre = false;
     for (const Vista& w : vistas) {
-        sobre = sobre || percentil(columna(w.cuadros, [](auto& t) { return t.total; }), 0.5) > w.meta_ms;
+        sobre = sobre || (!w.cuadros.empty() &&
+                          percentil(columna(w.cuadros, [](auto& t) { return t.total; }), 0.5) >
+                              w.meta_ms);
     }
     return sobre && numero(argc, argv, "--strict", 0) != 0 ? 1 : 0;
 }

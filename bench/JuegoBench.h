@@ -4,7 +4,7 @@
 
 namespace bench {
 
-int juego_por_vistas(int argc, char** argv);  // `zrv_bench game [--frames N] [--strict 1]`
+int juego_por_vistas(int argc, char** argv);  // `zrv_bench game [--frames N] [--only v1,v2] [--strict 1]`
 int soak(int argc, char** argv);              // `zrv_bench soak [--races N] [--margin-mb M]`
 
 }  // namespace bench

@@ -30,6 +30,9 @@ struct RenderStats {
     std::uint64_t culled = 0;     // nodes skipped by the frustum
     std::uint64_t shadow_triangles = 0;  // of `triangles`, those of the shadow pass
     std::uint64_t views = 0;             // views drawn, the main one included
+    // State changes over every pass: programs bound and materials set.
+    std::uint64_t program_binds = 0;
+    std::uint64_t material_binds = 0;
 };
 
 class Renderer {

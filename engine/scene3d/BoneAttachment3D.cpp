@@ -33,4 +33,14 @@ Transform3D BoneAttachment3D::global_transform() const {
     return s->get_bone_world_pose(b);
 }
 
+Transform3D BoneAttachment3D::global_transform_under(const Transform3D& parent_global) const {
+    const Skeleton3D* s = skeleton();
+    const int b = bone();
+    if (s == nullptr || b < 0) {
+        return parent_global * transform();
+    }
+    // The skeleton is the nearest 3D ancestor, so its global transform is the one given.
+    return parent_global * s->get_bone_global_pose(b);
+}
+
 }  // namespace engine

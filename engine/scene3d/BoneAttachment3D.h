@@ -25,6 +25,7 @@ public:
     int bone() const;              // -1 when the bone is not there
     // Without a skeleton or bone, the node behaves as a plain Node3D.
     Transform3D global_transform() const override;
+    Transform3D global_transform_under(const Transform3D& parent_global) const override;
 };
 
 }  // namespace engine

@@ -23,6 +23,11 @@ public:
     void set_global_transform(const Transform3D& t);
     // The global transform children are placed under (this node's own, by default).
     Transform3D parent_global_transform() const;
+    // The global transform, given that of the nearest 3D ancestor: what a walk down the tree
+    // that carries each level's transform computes with one product per node.
+    virtual Transform3D global_transform_under(const Transform3D& parent_global) const {
+        return parent_global * local_;
+    }
 
     Vector3 position() const { return local_.origin; }
     void set_position(const Vector3& p);

@@ -41,11 +41,29 @@ constexpr const char* TAG = "Render";
 constexpr int FLOATS_PER_VERTEX = 26;
 constexpr int FLOATS_PER_INSTANCE = 20;
 
+// The uniforms every surface program has, looked up once per program.
+enum Uniform : int {
+    U_MODEL, U_NORMAL_MATRIX, U_VIEW, U_PROJ, U_LIGHT_VP, U_CAM_RIGHT, U_CAM_UP, U_CAM_POS,
+    U_TIME, U_LIGHT_DIR, U_LIGHT_COLOR, U_AMBIENT, U_FOG_COLOR, U_FOG_BEGIN, U_FOG_END,
+    U_FOG_DENSITY, U_SHADOW_BIAS, U_ALBEDO, U_EMISSION, U_NORMAL_SCALE, U_ROUGHNESS,
+    U_METALLIC, U_SPECULAR, U_SCISSOR, U_UV_SCALE, U_UV_OFFSET, U_EXPOSURE, UNIFORM_COUNT
+};
+constexpr const char* UNIFORM_NAMES[UNIFORM_COUNT] = {
+    "u_model", "u_normal_matrix", "u_view", "u_proj", "u_light_vp", "u_cam_right", "u_cam_up",
+    "u_cam_pos", "u_time", "u_light_dir", "u_light_color", "u_ambient", "u_fog_color",
+    "u_fog_begin", "u_fog_end", "u_fog_density", "u_shadow_bias", "u_albedo", "u_emission",
+    "u_normal_scale", "u_roughness", "u_metallic", "u_specular", "u_scissor", "u_uv_scale",
+    "u_uv_offset", "u_exposure"};
+
 struct Program {
     GLuint id = 0;
     bool ok = false;
     std::vector<ShaderUniform> uniforms;  // a canvas hook's, parsed once
     std::unordered_map<std::string, GLint> locations;
+    GLint standard[UNIFORM_COUNT];
+    // The model matrix last given, so that a run of draws in world space (merged scenery)
+    // sets it once.
+    glm::mat4 model{0.0f};
     GLint loc(const std::string& name) {
         auto it = locations.find(name);
         if (it != locations.end()) {
@@ -54,6 +72,12 @@ struct Program {
         const GLint l = glGetUniformLocation(id, name.c_str());
         locations.emplace(name, l);
         return l;
+    }
+    GLint at(Uniform u) const { return standard[u]; }
+    void find_standard() {
+        for (int i = 0; i < UNIFORM_COUNT; ++i) {
+            standard[i] = glGetUniformLocation(id, UNIFORM_NAMES[i]);
+        }
     }
 };
 
@@ -153,6 +177,7 @@ Program link_program(const std::string& vs, const std::string& fs, const std::st
         return prog;
     }
     prog.ok = true;
+    prog.find_standard();
     ++live.programs;
     return prog;
 }
@@ -198,6 +223,8 @@ struct DrawItem {
     bool has_box = false;  // world box, for culling against the light
     AABB box;
     Program* program = nullptr;  // chosen before sorting, so draws sort by it
+    // Index ranges of a multi-draw (merged scenery): range_count of them from range_first.
+    uint32_t range_first = 0, range_count = 0;
 };
 
 struct Frustum {
@@ -381,23 +408,56 @@ struct GLRenderer::Impl {
 
     bool reversed_z = false;
 
-    // Static meshes merged per (world, material, shadow switch, 64 m cell), rebuilt when a
-    // member's transform, visibility or mesh changes.
-    struct MergeChunk {
-        std::shared_ptr<ArrayMesh> mesh;
+    // Static meshes merged per (world, material, shadow switch, region), rebuilt when a
+    // member's transform, visibility or mesh changes. The merge is cut into pieces by ground
+    // cell, each culled on its own and with coarser copies for the distance; every piece and
+    // copy of a group lives in one buffer, so the pieces in view go out in one multi-draw.
+    static constexpr float MERGE_CELL = 64.0f;     // m, the pieces culled one by one
+    static constexpr float MERGE_REGION = 256.0f;  // m, what one rebuild covers
+    static constexpr int LOD_LEVELS = 4;
+    struct MergePiece {
         AABB box;
+        GLsizei first[LOD_LEVELS] = {};  // index ranges in the group's buffer, per level
+        GLsizei count[LOD_LEVELS] = {};
     };
-    // A member spanning many cells (a rail round the oval) is cut into per-cell chunks, each
-    // culled on its own.
     struct MergeGroup {
         ObjectId member = 0;  // a member node: once it is gone, so is the merge
         uint64_t signature = 0;
-        std::vector<MergeChunk> chunks;
+        std::shared_ptr<ArrayMesh> mesh;  // every piece and level, one surface
+        std::vector<MergePiece> pieces;
         std::shared_ptr<Material> material;
         bool cast = true;
         uint64_t last_frame = 0;
     };
-    std::unordered_map<std::string, MergeGroup> merges;
+    struct MergeKey {
+        ObjectId world = 0;
+        const Material* material = nullptr;  // the group holds it, so the address stays its own
+        bool cast = true;
+        int x = 0, z = 0;
+        bool operator==(const MergeKey&) const = default;
+    };
+    struct MergeKeyHash {
+        size_t operator()(const MergeKey& k) const {
+            uint64_t h = mix(mix(k.world, reinterpret_cast<uintptr_t>(k.material)), k.cast);
+            return size_t(mix(h, (uint64_t(uint32_t(k.x)) << 32) | uint32_t(k.z)));
+        }
+    };
+    struct MergeMember {
+        MeshInstance3D* node;
+        size_t surface;
+        std::shared_ptr<Material> material;
+        Transform3D global;
+    };
+    std::unordered_map<MergeKey, MergeGroup, MergeKeyHash> merges;
+    // This view's static meshes by group; kept between frames so the lists keep their room.
+    std::unordered_map<MergeKey, std::vector<MergeMember>, MergeKeyHash> buckets;
+    // Index ranges of this view's multi-draws.
+    std::vector<GLsizei> range_counts;
+    std::vector<const void*> range_offsets;
+
+    static uint64_t mix(uint64_t h, uint64_t v) {
+        return (h ^ (v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2))) * 0x100000001b3ull;
+    }
 
     // Coarser copies of detailed meshes for views where they cover few pixels, per (mesh,
     // level); null when a level would save too little to be worth drawing instead.
@@ -525,28 +585,31 @@ struct GLRenderer::Impl {
         }
         return &lm;
     }
-    static constexpr float MERGE_CELL = 64.0f;  // m
-
-    struct MergeMember {
-        MeshInstance3D* node;
-        size_t surface;
-        std::shared_ptr<Material> material;
-    };
-
-    static uint64_t mix(uint64_t h, uint64_t v) {
-        return (h ^ (v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2))) * 0x100000001b3ull;
+    static void append(SurfaceArrays& out, const SurfaceArrays& a, bool uv2, bool color) {
+        const uint32_t base = static_cast<uint32_t>(out.positions.size());
+        const size_t n = a.positions.size();
+        out.positions.insert(out.positions.end(), a.positions.begin(), a.positions.end());
+        for (size_t i = 0; i < n; ++i) {
+            out.normals.push_back(i < a.normals.size() ? a.normals[i] : Vector3(0, 1, 0));
+            out.tangents.push_back(i < a.tangents.size() ? a.tangents[i] : Vector4(1, 0, 0, 1));
+            out.uvs.push_back(i < a.uvs.size() ? a.uvs[i] : Vector2(0));
+            if (uv2)
+                out.uv2s.push_back(i < a.uv2s.size() ? a.uv2s[i] : Vector2(0));
+            if (color)
+                out.colors.push_back(i < a.colors.size() ? a.colors[i] : Color(1, 1, 1, 1));
+        }
+        for (uint32_t i : a.triangle_indices()) {
+            out.indices.push_back(base + i);
+        }
     }
 
-    MergeGroup& merged(const std::string& key, const std::vector<MergeMember>& members) {
+    MergeGroup& merged(const MergeKey& key, const std::vector<MergeMember>& members) {
         uint64_t sig = 1469598103934665603ull;
-        std::vector<Transform3D> xf;
-        xf.reserve(members.size());
         for (const MergeMember& m : members) {
-            xf.push_back(m.node->global_transform());
             sig = mix(sig, m.node->id());
             sig = mix(sig, m.node->mesh()->resource_id() * 131 + m.node->mesh()->version());
             sig = mix(sig, m.surface);
-            const float* f = glm::value_ptr(xf.back().basis);
+            const float* f = glm::value_ptr(m.global.basis);
             for (int i = 0; i < 9; ++i) {
                 uint32_t bits;
                 std::memcpy(&bits, f + i, 4);
@@ -554,14 +617,14 @@ struct GLRenderer::Impl {
             }
             for (int i = 0; i < 3; ++i) {
                 uint32_t bits;
-                std::memcpy(&bits, &xf.back().origin[i], 4);
+                std::memcpy(&bits, &m.global.origin[i], 4);
                 sig = mix(sig, bits);
             }
         }
         MergeGroup& g = merges[key];
         g.member = members.front().node->id();
         g.last_frame = frames;
-        if (!g.chunks.empty() && g.signature == sig) {
+        if (g.mesh && g.signature == sig) {
             return g;
         }
         g.signature = sig;
@@ -574,9 +637,9 @@ struct GLRenderer::Impl {
             any_uv2 = any_uv2 || !a.uv2s.empty();
             any_color = any_color || !a.colors.empty();
         }
-        for (size_t k = 0; k < members.size(); ++k) {
-            const SurfaceArrays& a = members[k].node->mesh()->surface(members[k].surface).arrays;
-            const Transform3D& t = xf[k];
+        for (const MergeMember& m : members) {
+            const SurfaceArrays& a = m.node->mesh()->surface(m.surface).arrays;
+            const Transform3D& t = m.global;
             const Basis nb = glm::transpose(glm::inverse(t.basis));
             const uint32_t base = static_cast<uint32_t>(out.positions.size());
             const size_t n = a.positions.size();
@@ -601,17 +664,45 @@ struct GLRenderer::Impl {
                 out.indices.push_back(base + tri[mirrored ? i + 1 : i + 2]);
             }
         }
-        for (const MergeChunk& c : g.chunks) {
-            forget(c.mesh);
+        // Each piece with its coarser copies (a level not worth it draws the one before);
+        // the buffer holds every piece's level 0, then every level 1, and so on, so pieces in
+        // view side by side at one level make one range.
+        std::vector<SurfaceArrays> pieces = split_into_cells(out, MERGE_CELL);
+        std::vector<std::vector<SurfaceArrays>> coarser(pieces.size());
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            const size_t tris = pieces[i].triangle_indices().size() / 3;
+            if (tris < LOD_MIN_TRIANGLES)
+                continue;
+            const float diag = glm::length(pieces[i].aabb().size);
+            for (int level = 1; level < LOD_LEVELS; ++level) {
+                SurfaceArrays c =
+                    simplified_by_cells(pieces[i], diag / 48.0f * float(1 << (level - 1)));
+                if (c.triangle_indices().size() / 3 * 10 >= tris * 7)
+                    break;
+                coarser[i].push_back(std::move(c));
+            }
         }
-        g.chunks.clear();
-        for (SurfaceArrays& piece : split_into_cells(out, MERGE_CELL)) {
-            MergeChunk c;
-            c.box = piece.aabb();
-            c.mesh = std::make_shared<ArrayMesh>();
-            c.mesh->add_surface(std::move(piece));
-            g.chunks.push_back(std::move(c));
+        SurfaceArrays all;
+        g.pieces.assign(pieces.size(), MergePiece{});
+        for (int level = 0; level < LOD_LEVELS; ++level) {
+            for (size_t i = 0; i < pieces.size(); ++i) {
+                MergePiece& piece = g.pieces[i];
+                if (level == 0) {
+                    piece.box = pieces[i].aabb();
+                } else if (size_t(level) > coarser[i].size()) {
+                    piece.first[level] = piece.first[level - 1];
+                    piece.count[level] = piece.count[level - 1];
+                    continue;
+                }
+                const SurfaceArrays& a = level == 0 ? pieces[i] : coarser[i][level - 1];
+                piece.first[level] = GLsizei(all.indices.size());
+                append(all, a, any_uv2, any_color);
+                piece.count[level] = GLsizei(all.indices.size()) - piece.first[level];
+            }
         }
+        forget(g.mesh);
+        g.mesh = std::make_shared<ArrayMesh>();
+        g.mesh->add_surface(std::move(all));
         return g;
     }
 
@@ -1018,39 +1109,51 @@ struct GLRenderer::Impl {
     }
 
     // ---- Collection ------------------------------------------------------------------------
+    // What a view draws, each node with the global transform the walk computed for it.
     struct World {
-        std::vector<MeshInstance3D*> meshes;
-        std::vector<MultiMeshInstance3D*> multimeshes;
+        std::vector<std::pair<MeshInstance3D*, Transform3D>> meshes;
+        std::vector<std::pair<MultiMeshInstance3D*, Transform3D>> multimeshes;
         std::vector<CPUParticles3D*> particles;
-        std::vector<Label3D*> labels;
+        std::vector<std::pair<Label3D*, Transform3D>> labels;
+        std::unordered_map<const Node*, Transform3D> skeletons;
         DirectionalLight3D* light = nullptr;
         const Environment* env = nullptr;
     };
 
-    void collect(Node& n, World& w, bool top) {
-        if (!top && dynamic_cast<SubViewport*>(&n) && static_cast<SubViewport&>(n).own_world_3d) {
+    // One walk down the view's tree: each node's global transform is its parent's times its
+    // own, instead of a climb to the root for every node drawn.
+    void collect(Node& n, World& w, bool top, const Transform3D& parent_global) {
+        Transform3D g = parent_global;
+        if (auto* n3 = dynamic_cast<Node3D*>(&n)) {
+            if (!n3->is_visible()) {
+                return;
+            }
+            g = n3->global_transform_under(parent_global);
+            if (auto* gi = dynamic_cast<GeometryInstance3D*>(n3)) {
+                if (auto* m = dynamic_cast<MeshInstance3D*>(gi)) {
+                    w.meshes.emplace_back(m, g);
+                } else if (auto* mm = dynamic_cast<MultiMeshInstance3D*>(gi)) {
+                    w.multimeshes.emplace_back(mm, g);
+                } else if (auto* p = dynamic_cast<CPUParticles3D*>(gi)) {
+                    w.particles.push_back(p);
+                } else if (auto* lb = dynamic_cast<Label3D*>(gi)) {
+                    w.labels.emplace_back(lb, g);
+                }
+            } else if (dynamic_cast<Skeleton3D*>(n3) != nullptr) {
+                w.skeletons.emplace(n3, g);
+            } else if (auto* l = dynamic_cast<DirectionalLight3D*>(n3)) {
+                if (w.light == nullptr)
+                    w.light = l;
+            }
+        } else if (!top && dynamic_cast<SubViewport*>(&n) &&
+                   static_cast<SubViewport&>(n).own_world_3d) {
             return;  // a world of its own
-        }
-        if (auto* n3 = dynamic_cast<Node3D*>(&n); n3 && !n3->is_visible()) {
-            return;
-        }
-        if (auto* m = dynamic_cast<MeshInstance3D*>(&n)) {
-            w.meshes.push_back(m);
-        } else if (auto* mm = dynamic_cast<MultiMeshInstance3D*>(&n)) {
-            w.multimeshes.push_back(mm);
-        } else if (auto* p = dynamic_cast<CPUParticles3D*>(&n)) {
-            w.particles.push_back(p);
-        } else if (auto* lb = dynamic_cast<Label3D*>(&n)) {
-            w.labels.push_back(lb);
-        } else if (auto* l = dynamic_cast<DirectionalLight3D*>(&n)) {
-            if (w.light == nullptr)
-                w.light = l;
         } else if (auto* e = dynamic_cast<WorldEnvironment*>(&n)) {
             if (w.env == nullptr && e->environment)
                 w.env = e->environment.get();
         }
         for (const auto& c : n.children()) {
-            collect(*c, w, false);
+            collect(*c, w, false, g);
         }
     }
 
@@ -1152,33 +1255,33 @@ struct GLRenderer::Impl {
         CullMode cull = CullMode::Back;
         if (sm != nullptr) {
             const Vector3 a = lin(sm->albedo_color);
-            glUniform4f(p.loc("u_albedo"), a.x, a.y, a.z, sm->albedo_color.a);
+            glUniform4f(p.at(U_ALBEDO), a.x, a.y, a.z, sm->albedo_color.a);
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, texture(sm->albedo_texture, true));
             const Vector3 e =
                 sm->emission_enabled ? lin(sm->emission) * sm->emission_energy : Vector3(0);
-            glUniform3f(p.loc("u_emission"), e.x, e.y, e.z);
+            glUniform3f(p.at(U_EMISSION), e.x, e.y, e.z);
             glActiveTexture(GL_TEXTURE1);
             glBindTexture(GL_TEXTURE_2D, texture(sm->emission_texture, true));
             glActiveTexture(GL_TEXTURE2);
             glBindTexture(GL_TEXTURE_2D, texture(sm->normal_texture, false));
-            glUniform1f(p.loc("u_normal_scale"), sm->normal_scale);
-            glUniform1f(p.loc("u_roughness"), sm->roughness);
-            glUniform1f(p.loc("u_metallic"), sm->metallic);
-            glUniform1f(p.loc("u_specular"), sm->specular);
-            glUniform1f(p.loc("u_scissor"), sm->alpha_scissor_threshold);
-            glUniform2f(p.loc("u_uv_scale"), sm->uv1_scale.x, sm->uv1_scale.y);
-            glUniform2f(p.loc("u_uv_offset"), sm->uv1_offset.x, sm->uv1_offset.y);
+            glUniform1f(p.at(U_NORMAL_SCALE), sm->normal_scale);
+            glUniform1f(p.at(U_ROUGHNESS), sm->roughness);
+            glUniform1f(p.at(U_METALLIC), sm->metallic);
+            glUniform1f(p.at(U_SPECULAR), sm->specular);
+            glUniform1f(p.at(U_SCISSOR), sm->alpha_scissor_threshold);
+            glUniform2f(p.at(U_UV_SCALE), sm->uv1_scale.x, sm->uv1_scale.y);
+            glUniform2f(p.at(U_UV_OFFSET), sm->uv1_offset.x, sm->uv1_offset.y);
             cull = sm->cull_mode;
         } else if (sh != nullptr) {
-            glUniform4f(p.loc("u_albedo"), 1, 1, 1, 1);
-            glUniform3f(p.loc("u_emission"), 0, 0, 0);
-            glUniform1f(p.loc("u_roughness"), 1.0f);
-            glUniform1f(p.loc("u_metallic"), 0.0f);
-            glUniform1f(p.loc("u_specular"), 0.5f);
-            glUniform1f(p.loc("u_scissor"), sh->alpha_scissor_threshold);
-            glUniform2f(p.loc("u_uv_scale"), 1, 1);
-            glUniform2f(p.loc("u_uv_offset"), 0, 0);
+            glUniform4f(p.at(U_ALBEDO), 1, 1, 1, 1);
+            glUniform3f(p.at(U_EMISSION), 0, 0, 0);
+            glUniform1f(p.at(U_ROUGHNESS), 1.0f);
+            glUniform1f(p.at(U_METALLIC), 0.0f);
+            glUniform1f(p.at(U_SPECULAR), 0.5f);
+            glUniform1f(p.at(U_SCISSOR), sh->alpha_scissor_threshold);
+            glUniform2f(p.at(U_UV_SCALE), 1, 1);
+            glUniform2f(p.at(U_UV_OFFSET), 0, 0);
             cull = sh->cull_mode;
             int unit = 5;
             for (const ShaderUniform& u : sh->uniforms()) {
@@ -1225,7 +1328,13 @@ struct GLRenderer::Impl {
     }
 
     void draw(const DrawItem& d) {
-        if (d.instances != 0) {
+        if (d.range_count > 0) {
+            glMultiDrawElements(GL_TRIANGLES, &range_counts[d.range_first], GL_UNSIGNED_INT,
+                                &range_offsets[d.range_first], GLsizei(d.range_count));
+            for (uint32_t i = 0; i < d.range_count; ++i) {
+                self.stats_.triangles += uint64_t(range_counts[d.range_first + i] / 3);
+            }
+        } else if (d.instances != 0) {
             glDrawElementsInstanced(GL_TRIANGLES, d.surface->count, GL_UNSIGNED_INT, nullptr,
                                     d.instance_count);
             self.stats_.triangles += uint64_t(d.surface->count / 3) * d.instance_count;
@@ -1241,8 +1350,17 @@ struct GLRenderer::Impl {
         const glm::ivec2 size = t.size;
         Node* root = vp.world_root();
         World w;
+        range_counts.clear();
+        range_offsets.clear();
         if (root != nullptr) {
-            collect(*root, w, true);
+            Transform3D above;  // where the view's world hangs in a 3D parent, if it does
+            for (Node* p = root->parent(); p != nullptr; p = p->parent()) {
+                if (auto* a = dynamic_cast<Node3D*>(p)) {
+                    above = a->global_transform();
+                    break;
+                }
+            }
+            collect(*root, w, true, above);
         }
         Environment fallback;
         const Environment& env = w.env ? *w.env : fallback;
@@ -1275,25 +1393,23 @@ struct GLRenderer::Impl {
             auto pixels = [&](const AABB& box, float dist) {
                 return glm::length(box.size) * float(size.y) / (2.0f * dist * tan_half_fov);
             };
-            std::map<std::string, std::vector<MergeMember>> buckets;
-            for (MeshInstance3D* mi : w.meshes) {
+            for (auto& [key, members] : buckets) {
+                members.clear();
+            }
+            for (const auto& [mi, global] : w.meshes) {
                 if (!mi->mesh() || mi->mesh()->surface_count() == 0 || dynamic_cast<CSGBox3D*>(mi))
                     continue;
+                const AABB bind_box = mi->get_aabb().transformed(global);
                 if (mi->static_merge && !mi->skin() &&
                     !mi->mesh()->surface(0).arrays.is_skinned()) {
-                    const AABB gb = mi->global_aabb();
-                    const int cx = int(std::floor(gb.center().x / MERGE_CELL));
-                    const int cz = int(std::floor(gb.center().z / MERGE_CELL));
+                    const int rx = int(std::floor(bind_box.center().x / MERGE_REGION));
+                    const int rz = int(std::floor(bind_box.center().z / MERGE_REGION));
                     for (size_t i = 0; i < mi->mesh()->surface_count(); ++i) {
                         std::shared_ptr<Material> m = mi->active_material(i);
                         if (!m)
                             m = default_material;
-                        const std::string key =
-                            std::to_string(root ? root->id() : 0) + "/" +
-                            std::to_string(reinterpret_cast<uintptr_t>(m.get())) + "/" +
-                            (mi->cast_shadow ? "s" : "-") + "/" + std::to_string(cx) + "," +
-                            std::to_string(cz);
-                        buckets[key].push_back({mi, i, m});
+                        const MergeKey key{root ? root->id() : 0, m.get(), mi->cast_shadow, rx, rz};
+                        buckets[key].push_back({mi, i, std::move(m), global});
                     }
                     continue;
                 }
@@ -1302,13 +1418,15 @@ struct GLRenderer::Impl {
                     sk = mi->skeleton_node();
                 }
                 std::vector<Transform3D> skin;
+                Transform3D sk_global;
                 AABB box;
                 if (sk != nullptr) {
+                    auto known = w.skeletons.find(sk);
+                    sk_global = known != w.skeletons.end() ? known->second : sk->global_transform();
                     skin = skin_matrices(*mi, *sk);
-                    box = posed_box(mi->get_aabb(), skin, sk->global_transform())
-                              .grown(mi->extra_cull_margin);
+                    box = posed_box(mi->get_aabb(), skin, sk_global).grown(mi->extra_cull_margin);
                 } else {
-                    box = mi->global_aabb().grown(mi->extra_cull_margin);
+                    box = bind_box.grown(mi->extra_cull_margin);
                 }
                 if (!fr.sees(box)) {
                     ++self.stats_.culled;
@@ -1316,54 +1434,99 @@ struct GLRenderer::Impl {
                 }
                 // Far away, a coarser copy with the same surfaces (and the same skin) looks
                 // the same in the few pixels it covers.
-                const AABB bind_box = mi->global_aabb();
                 const float dist = std::max(glm::length(bind_box.center() - ct.origin), 1e-3f);
                 const std::shared_ptr<ArrayMesh>& drawn =
                     lod_mesh(mi->mesh(), lod_level(pixels(bind_box, dist)));
                 const GpuMesh* gm = mesh(drawn);
-                glm::mat4 model = mi->global_transform().to_mat4();
+                glm::mat4 model = global.to_mat4();
                 GLuint bones = 0;
                 if (sk != nullptr) {
                     bones = upload_bones(skin);
-                    model = sk->global_transform().to_mat4();
+                    model = sk_global.to_mat4();
                 }
                 add_surfaces(
                     items, *gm, *drawn,
                     [mi](size_t i) { return mi->active_material(i).get(); }, model, bones, 0, 0,
                     view_depth(box), mi->cast_shadow, &box);
             }
-            for (auto& [key, members] : buckets) {
-                MergeGroup& g = merged(key, members);
+            for (auto it = buckets.begin(); it != buckets.end();) {
+                if (it->second.empty()) {
+                    it = buckets.erase(it);  // a group no longer in this view's world
+                    continue;
+                }
+                MergeGroup& g = merged(it->first, it->second);
+                ++it;
                 const Material* mat = g.material.get();
-                for (const MergeChunk& c : g.chunks) {
-                    if (!fr.sees(c.box)) {
+                const GpuMesh* gm = mesh(g.mesh);
+                if (gm->surfaces.empty() || gm->surfaces[0].count == 0)
+                    continue;
+                const bool transparent = mat->is_transparent();
+                DrawItem d;
+                d.surface = &gm->surfaces[0];
+                d.material = mat;
+                d.transparent = transparent;
+                d.cast_shadow = g.cast && mat->casts_shadow();
+                d.range_first = uint32_t(range_counts.size());
+                bool any = false;
+                float nearest_depth = 0.0f;
+                for (const MergePiece& piece : g.pieces) {
+                    if (piece.count[0] == 0)
+                        continue;
+                    if (!fr.sees(piece.box)) {
                         ++self.stats_.culled;
                         continue;
                     }
-                    // A chunk of the rails far across the oval covers few pixels: judged by
+                    // A piece of the rails far across the oval covers few pixels: judged by
                     // its nearest point, its coarser copy differs by less than a pixel.
-                    const Vector3 nearest = glm::clamp(ct.origin, c.box.position, c.box.end());
-                    const float dist = std::max(glm::length(nearest - ct.origin), 1e-3f);
-                    const std::shared_ptr<ArrayMesh>& drawn =
-                        lod_mesh(c.mesh, lod_level(pixels(c.box, dist)));
-                    const GpuMesh* gm = mesh(drawn);
-                    add_surfaces(
-                        items, *gm, *drawn, [mat](size_t) { return mat; }, glm::mat4(1.0f), 0,
-                        0, 0, view_depth(c.box), g.cast, &c.box);
+                    const Vector3 near = glm::clamp(ct.origin, piece.box.position, piece.box.end());
+                    const float dist = std::max(glm::length(near - ct.origin), 1e-3f);
+                    const int level = lod_level(pixels(piece.box, dist));
+                    const GLsizei first = piece.first[level], count = piece.count[level];
+                    const float depth = view_depth(piece.box);
+                    if (transparent) {
+                        // Sorted back to front piece by piece.
+                        DrawItem one = d;
+                        one.range_first = uint32_t(range_counts.size());
+                        one.range_count = 1;
+                        one.depth = depth;
+                        one.has_box = true;
+                        one.box = piece.box;
+                        range_counts.push_back(count);
+                        range_offsets.push_back(reinterpret_cast<const void*>(uintptr_t(first) * 4));
+                        items.push_back(one);
+                        continue;
+                    }
+                    const size_t last = range_counts.size();
+                    if (last > d.range_first &&
+                        reinterpret_cast<uintptr_t>(range_offsets[last - 1]) / 4 +
+                                uintptr_t(range_counts[last - 1]) == uintptr_t(first)) {
+                        range_counts[last - 1] += count;  // right after the one before
+                    } else {
+                        range_counts.push_back(count);
+                        range_offsets.push_back(reinterpret_cast<const void*>(uintptr_t(first) * 4));
+                    }
+                    d.box = any ? d.box.merged(piece.box) : piece.box;
+                    nearest_depth = any ? std::min(nearest_depth, depth) : depth;
+                    any = true;
+                }
+                if (any) {
+                    d.range_count = uint32_t(range_counts.size()) - d.range_first;
+                    d.has_box = true;
+                    d.depth = nearest_depth;
+                    items.push_back(d);
                 }
             }
-            for (MultiMeshInstance3D* mmi : w.multimeshes) {
+            for (const auto& [mmi, node_xf] : w.multimeshes) {
                 const MultiMesh* mm = mmi->multimesh.get();
                 if (!mm || !mm->mesh || mm->visible_instance_count() == 0)
                     continue;
-                const AABB box = mmi->global_aabb().grown(mmi->extra_cull_margin);
+                const AABB box = mmi->get_aabb().transformed(node_xf).grown(mmi->extra_cull_margin);
                 if (!fr.sees(box)) {
                     ++self.stats_.culled;
                     continue;
                 }
                 // Instances spread over the venue (bushes round the oval) are culled one by one,
                 // and the far ones drawn with a coarser copy of the mesh, level by level.
-                const Transform3D node_xf = mmi->global_transform();
                 const AABB local = mm->mesh->aabb();
                 auto material_of = [mmi, mm](size_t i) -> const Material* {
                     return mmi->material_override() ? mmi->material_override().get()
@@ -1438,13 +1601,13 @@ struct GLRenderer::Impl {
 
             if (auto* provider =
                     tree_of_view ? tree_of_view->service<TextMeshProvider>() : nullptr) {
-                for (Label3D* lb : w.labels) {
+                for (const auto& [lb, label_xf] : w.labels) {
                     if (lb->text.empty())
                         continue;
                     LabelMesh* lm = label_mesh(*lb, *provider);
                     if (!lm || lm->mesh->surface_count() == 0)
                         continue;
-                    Transform3D g = lb->global_transform();
+                    Transform3D g = label_xf;
                     const Vector3 s = basis_scale(g.basis);
                     if (lb->billboard == BillboardMode::Enabled) {
                         g.basis = basis_scaled(ct.basis, s);
@@ -1514,31 +1677,34 @@ struct GLRenderer::Impl {
                 3600.0));
             Program* last = nullptr;
             const Material* last_material = nullptr;
+            int blending = -1;
             for (const DrawItem& d : items) {
                 const Material* mat = d.material;
                 Program* p = d.program;
                 if (p == nullptr)
                     continue;
-                glUseProgram(p->id);
                 const bool new_program = p != last;
                 if (new_program) {
-                    glUniformMatrix4fv(p->loc("u_view"), 1, GL_FALSE, glm::value_ptr(view));
-                    glUniformMatrix4fv(p->loc("u_proj"), 1, GL_FALSE, glm::value_ptr(proj));
-                    glUniformMatrix4fv(p->loc("u_light_vp"), 1, GL_FALSE, glm::value_ptr(light_vp));
-                    glUniform3f(p->loc("u_cam_right"), ct.basis[0].x, ct.basis[0].y, ct.basis[0].z);
-                    glUniform3f(p->loc("u_cam_up"), ct.basis[1].x, ct.basis[1].y, ct.basis[1].z);
-                    glUniform3f(p->loc("u_cam_pos"), ct.origin.x, ct.origin.y, ct.origin.z);
-                    glUniform1f(p->loc("u_time"), time);
-                    glUniform3f(p->loc("u_light_dir"), ld.x, ld.y, ld.z);
-                    glUniform3f(p->loc("u_light_color"), lc.x, lc.y, lc.z);
-                    glUniform3f(p->loc("u_ambient"), amb.x, amb.y, amb.z);
-                    glUniform3f(p->loc("u_fog_color"), fog.x, fog.y, fog.z);
-                    glUniform1f(p->loc("u_fog_begin"), env.fog_depth_begin);
-                    glUniform1f(p->loc("u_fog_end"), env.fog_depth_end);
-                    glUniform1f(p->loc("u_fog_density"), env.fog_density);
-                    glUniform1f(p->loc("u_shadow_bias"), w.light ? w.light->shadow_bias : 0.05f);
+                    glUseProgram(p->id);
+                    ++self.stats_.program_binds;
+                    glUniformMatrix4fv(p->at(U_VIEW), 1, GL_FALSE, glm::value_ptr(view));
+                    glUniformMatrix4fv(p->at(U_PROJ), 1, GL_FALSE, glm::value_ptr(proj));
+                    glUniformMatrix4fv(p->at(U_LIGHT_VP), 1, GL_FALSE, glm::value_ptr(light_vp));
+                    glUniform3f(p->at(U_CAM_RIGHT), ct.basis[0].x, ct.basis[0].y, ct.basis[0].z);
+                    glUniform3f(p->at(U_CAM_UP), ct.basis[1].x, ct.basis[1].y, ct.basis[1].z);
+                    glUniform3f(p->at(U_CAM_POS), ct.origin.x, ct.origin.y, ct.origin.z);
+                    glUniform1f(p->at(U_TIME), time);
+                    glUniform3f(p->at(U_LIGHT_DIR), ld.x, ld.y, ld.z);
+                    glUniform3f(p->at(U_LIGHT_COLOR), lc.x, lc.y, lc.z);
+                    glUniform3f(p->at(U_AMBIENT), amb.x, amb.y, amb.z);
+                    glUniform3f(p->at(U_FOG_COLOR), fog.x, fog.y, fog.z);
+                    glUniform1f(p->at(U_FOG_BEGIN), env.fog_depth_begin);
+                    glUniform1f(p->at(U_FOG_END), env.fog_depth_end);
+                    glUniform1f(p->at(U_FOG_DENSITY), env.fog_density);
+                    glUniform1f(p->at(U_SHADOW_BIAS), w.light ? w.light->shadow_bias : 0.05f);
                     glActiveTexture(GL_TEXTURE3);
                     glBindTexture(GL_TEXTURE_2D, shadow_tex);
+                    p->model = glm::mat4(0.0f);  // unknown after this view's first use
                     last = p;
                 }
                 // Draws of one material come one after the other: its state is set once.
@@ -1546,9 +1712,11 @@ struct GLRenderer::Impl {
                     bool double_sided = false;
                     set_material(*p, *mat, double_sided);
                     last_material = mat;
+                    ++self.stats_.material_binds;
                 }
-                glUniformMatrix4fv(p->loc("u_model"), 1, GL_FALSE, glm::value_ptr(d.model));
-                {
+                if (d.model != p->model) {
+                    p->model = d.model;
+                    glUniformMatrix4fv(p->at(U_MODEL), 1, GL_FALSE, glm::value_ptr(d.model));
                     const glm::mat3 m(d.model);
                     glm::mat3 cof(glm::cross(m[1], m[2]), glm::cross(m[2], m[0]),
                                   glm::cross(m[0], m[1]));
@@ -1556,20 +1724,23 @@ struct GLRenderer::Impl {
                         cof = -cof;
                     }
                     const glm::mat3 nm = glm::mat3(view) * cof;
-                    glUniformMatrix3fv(p->loc("u_normal_matrix"), 1, GL_FALSE, glm::value_ptr(nm));
+                    glUniformMatrix3fv(p->at(U_NORMAL_MATRIX), 1, GL_FALSE, glm::value_ptr(nm));
                 }
                 if (d.bones != 0) {
                     glActiveTexture(GL_TEXTURE4);
                     glBindTexture(GL_TEXTURE_2D, d.bones);
                 }
-                if (d.transparent) {
-                    glEnable(GL_BLEND);
-                    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
-                                        GL_ONE_MINUS_SRC_ALPHA);
-                    glDepthMask(GL_FALSE);
-                } else {
-                    glDisable(GL_BLEND);
-                    glDepthMask(GL_TRUE);
+                if (int(d.transparent) != blending) {
+                    blending = int(d.transparent);
+                    if (d.transparent) {
+                        glEnable(GL_BLEND);
+                        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
+                                            GL_ONE_MINUS_SRC_ALPHA);
+                        glDepthMask(GL_FALSE);
+                    } else {
+                        glDisable(GL_BLEND);
+                        glDepthMask(GL_TRUE);
+                    }
                 }
                 bind_instances(d);
                 draw(d);
@@ -1594,7 +1765,7 @@ struct GLRenderer::Impl {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, t.hdr_color);
         glUniform1i(resolve.loc("u_src"), 0);
-        glUniform1f(resolve.loc("u_exposure"), env.tonemap_exposure);
+        glUniform1f(resolve.at(U_EXPOSURE), env.tonemap_exposure);
         glUniform1f(resolve.loc("u_white"), std::max(env.tonemap_white, 0.01f));
         glBindVertexArray(empty_vao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
@@ -1667,9 +1838,9 @@ struct GLRenderer::Impl {
             if (p == nullptr)
                 continue;
             glUseProgram(p->id);
-            glUniformMatrix4fv(p->loc("u_view"), 1, GL_FALSE, glm::value_ptr(lview));
-            glUniformMatrix4fv(p->loc("u_proj"), 1, GL_FALSE, glm::value_ptr(lproj));
-            glUniformMatrix4fv(p->loc("u_model"), 1, GL_FALSE, glm::value_ptr(d.model));
+            glUniformMatrix4fv(p->at(U_VIEW), 1, GL_FALSE, glm::value_ptr(lview));
+            glUniformMatrix4fv(p->at(U_PROJ), 1, GL_FALSE, glm::value_ptr(lproj));
+            glUniformMatrix4fv(p->at(U_MODEL), 1, GL_FALSE, glm::value_ptr(d.model));
             if (d.bones != 0) {
                 glActiveTexture(GL_TEXTURE4);
                 glBindTexture(GL_TEXTURE_2D, d.bones);
