@@ -21,6 +21,7 @@
 #include "engine/scene3d/Skeleton3D.h"
 #include "engine/scene3d/WorldEnvironment.h"
 
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -96,6 +97,36 @@ TEST_F(Offscreen, ColouredBoxInFrontOfTheCamera) {
     ASSERT_EQ(img.width(), SIZE.x);
     expect_rgb(img, 32, 32, Color(1, 0, 0));
     expect_rgb(img, 1, 1, Color(0, 0, 0));
+}
+
+// The window gets the picture as it is captured: upright, and its encoded values copied as
+// they are (a copy that decoded them would darken every mid tone).
+TEST_F(Offscreen, TheWindowShowsTheCapturedPicture) {
+    box(Color(0.5f, 0.5f, 0.5f), true, {0, 1.2f, 0});  // in the upper half
+    camera({0, 0, 4}, {0, 0, 0});
+    const Image img = frame();
+    expect_rgb(img, 32, 14, Color(0.5f, 0.5f, 0.5f), 0.04f);
+    expect_rgb(img, 32, 50, Color(0, 0, 0));
+    uint8_t top[4] = {}, bottom[4] = {};
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadPixels(32, SIZE.y - 1 - 14, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, top);  // rows bottom up
+    glReadPixels(32, SIZE.y - 1 - 50, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, bottom);
+    EXPECT_NEAR(top[0], 128, 10);
+    EXPECT_NEAR(bottom[0], 0, 10);
+}
+
+// A linear curve scales each pixel as it is drawn; any other curve is applied to the whole
+// picture afterwards. Either way the picture comes out upright.
+TEST_F(Offscreen, ToneCurvesAndExposure) {
+    box(Color(1, 1, 1), true, {0, 1.2f, 0});
+    camera({0, 0, 4}, {0, 0, 0});
+    env->environment->tonemap_exposure = 0.5f;  // linear: white at half, 0.73 encoded
+    expect_rgb(frame(), 32, 14, Color(0.735f, 0.735f, 0.735f), 0.04f);
+    env->environment->tonemap_mode = Tonemap::Reinhard;  // 2 / (1 + 2), 0.84 encoded
+    env->environment->tonemap_exposure = 2.0f;
+    const Image img = frame();
+    expect_rgb(img, 32, 14, Color(0.843f, 0.843f, 0.843f), 0.04f);
+    expect_rgb(img, 32, 50, Color(0, 0, 0));
 }
 
 TEST_F(Offscreen, ABoxSeenFromOutsideShowsItsLitFrontFaces) {
@@ -475,7 +506,7 @@ TEST_F(Offscreen, GLObjectsGoWithTheViewsMeshesAndMaterialsThatMadeThem) {
     const Vector2 p = cam.project_to_pixels({-1, 0, 0.5f}, {32, 32});
     expect_rgb(capture(view), int(p.x), int(p.y), Color(1, 0, 0));
     const GLObjectCounts con_vista = driver->renderer()->live_objects();
-    EXPECT_EQ(con_vista.framebuffers, base.framebuffers + 2);
+    EXPECT_EQ(con_vista.framebuffers, base.framebuffers + 1);  // the view's picture
     EXPECT_EQ(con_vista.programs, base.programs + 1);
     EXPECT_GE(con_vista.vertex_arrays, base.vertex_arrays + 2);
 

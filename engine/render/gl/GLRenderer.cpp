@@ -203,10 +203,14 @@ struct GpuTexture {
     GLuint id = 0;
 };
 
+// A view's picture: sRGB-encoded colour with the depth buffer, top row first. With a linear
+// tone curve the 3D world is drawn straight into it (the blend unit encodes each pixel); any
+// other curve draws into the half-float target first and one pass tone-maps it across.
 struct Target {
     glm::ivec2 size{0};
-    GLuint hdr_fbo = 0, hdr_color = 0, depth = 0;
+    GLuint depth = 0;
     GLuint final_fbo = 0, final_color = 0;
+    GLuint hdr_fbo = 0, hdr_color = 0;  // made when a view first needs a tone curve
     bool has_picture = false;
 };
 
@@ -379,7 +383,7 @@ struct GLRenderer::Impl {
         uint64_t last_frame = 0;
     };
     std::unordered_map<uint64_t, MaterialProgram> material_programs;  // by material and variant
-    Program canvas;
+    Program canvas, canvas_flat;  // textured, flat colour
     std::unordered_map<int, Program> resolves;  // by tone curve, flip and alpha
     std::unordered_map<uint64_t, GpuMesh> meshes;
     std::unordered_map<uint64_t, GpuTexture> textures;  // key: id * 2 + srgb
@@ -407,6 +411,7 @@ struct GLRenderer::Impl {
     ui::CanvasDrawList canvas_list;
 
     bool reversed_z = false;
+    bool skip_decode = false;  // sRGB textures can be read without decoding
 
     // Static meshes merged per (world, material, shadow switch, region), rebuilt when a
     // member's transform, visibility or mesh changes. The merge is cut into pieces by ground
@@ -709,9 +714,12 @@ struct GLRenderer::Impl {
     explicit Impl(GLRenderer& s) : self(s) {
         // Reversed depth keeps centimetre decals stable over kilometres; it needs 0..1 clip depth.
         reversed_z = epoxy_gl_version() >= 45 || epoxy_has_gl_extension("GL_ARB_clip_control");
+        skip_decode = epoxy_has_gl_extension("GL_EXT_texture_sRGB_decode");
         const std::string version = "#version 330 core\n";
-        canvas = link_program(version + gl::CANVAS_VERTEX, version + gl::CANVAS_FRAGMENT, "canvas",
-                              live);
+        canvas = link_program(version + gl::CANVAS_VERTEX,
+                              version + "#define TEXTURED\n" + gl::CANVAS_FRAGMENT, "canvas", live);
+        canvas_flat = link_program(version + gl::CANVAS_VERTEX, version + gl::CANVAS_FRAGMENT,
+                                   "canvas", live);
         white = gl.texture();
         glBindTexture(GL_TEXTURE_2D, white);
         const uint8_t px[4] = {255, 255, 255, 255};
@@ -1072,40 +1080,53 @@ struct GLRenderer::Impl {
 
     Target& target(ObjectId id, glm::ivec2 size) {
         Target& t = targets[id];
-        if (t.size == size && t.hdr_fbo != 0) {
+        if (t.size == size && t.final_fbo != 0) {
             return t;
         }
-        if (t.hdr_fbo == 0) {
-            t.hdr_fbo = gl.framebuffer();
+        if (t.final_fbo == 0) {
             t.final_fbo = gl.framebuffer();
-            t.hdr_color = gl.texture();
             t.final_color = gl.texture();
             t.depth = gl.renderbuffer();
         }
         t.size = size;
         t.has_picture = false;
-        glBindTexture(GL_TEXTURE_2D, t.hdr_color);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA16F, size.x, size.y, 0, GL_RGBA, GL_HALF_FLOAT,
-                     nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
         glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT32F, size.x, size.y);
-        glBindFramebuffer(GL_FRAMEBUFFER, t.hdr_fbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.hdr_color, 0);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
         glBindTexture(GL_TEXTURE_2D, t.final_color);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, size.x, size.y, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        // Whoever shows the picture (the interface, a material) reads its encoded values.
+        if (skip_decode) {
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SRGB_DECODE_EXT, GL_SKIP_DECODE_EXT);
+        }
         glBindFramebuffer(GL_FRAMEBUFFER, t.final_fbo);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.final_color,
                                0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+        if (t.hdr_fbo != 0) {
+            hdr_storage(t);
+        }
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         return t;
+    }
+
+    void hdr_storage(Target& t) {
+        if (t.hdr_fbo == 0) {
+            t.hdr_fbo = gl.framebuffer();
+            t.hdr_color = gl.texture();
+        }
+        glBindTexture(GL_TEXTURE_2D, t.hdr_color);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA16F, t.size.x, t.size.y, 0, GL_RGBA, GL_HALF_FLOAT,
+                     nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, t.hdr_fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.hdr_color, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
     }
 
     // ---- Collection ------------------------------------------------------------------------
@@ -1367,21 +1388,37 @@ struct GLRenderer::Impl {
         Camera3D* cam = vp.current_camera();
         SceneTree* tree_of_view = vp.tree();
 
-        glBindFramebuffer(GL_FRAMEBUFFER, t.hdr_fbo);
+        // A linear curve is a scale and the clamp of the encoding, so it goes into each
+        // pixel's own output and the picture needs no pass of its own.
+        const bool direct = env.tonemap_mode == Tonemap::Linear;
+        const float exposure = direct ? env.tonemap_exposure : 1.0f;
+        if (!direct && t.hdr_fbo == 0) {
+            hdr_storage(t);
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, direct ? t.final_fbo : t.hdr_fbo);
         glViewport(0, 0, size.x, size.y);
-        const Vector3 bg = lin(env.background_color);
+        if (direct) {
+            glEnable(GL_FRAMEBUFFER_SRGB);
+        }
+        const Vector3 bg = lin(env.background_color) * exposure;
         const float bg_alpha = vp.transparent_bg ? 0.0f : 1.0f;
         glClearColor(bg.x, bg.y, bg.z, bg_alpha);
         glDepthMask(GL_TRUE);
-        glClearDepth(1.0);
+        glClearDepth(reversed_z && cam != nullptr ? 0.0 : 1.0);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        // Drawn straight into an upright picture, the world is drawn upside down, which turns
+        // the winding of every triangle round.
+        const bool flipped = direct && vp.upright;
 
         if (cam != nullptr) {
             const float aspect = float(size.x) / float(size.y);
             const glm::mat4 view = cam->view_matrix();
             const glm::mat4 gl_proj = cam->projection_matrix(aspect);
-            const glm::mat4 proj =
+            glm::mat4 proj =
                 reversed_z ? reversed_projection(cam->fov, aspect, cam->near, cam->far) : gl_proj;
+            if (flipped) {
+                proj = glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, -1.0f, 1.0f)) * proj;
+            }
             const Transform3D ct = cam->view_transform();
             const Frustum fr = frustum_of(gl_proj * view);
             const float tan_half_fov = std::max(std::tan(glm::radians(cam->fov) * 0.5f), 1e-4f);
@@ -1632,7 +1669,7 @@ struct GLRenderer::Impl {
             if (w.light != nullptr && w.light->shadow_enabled && self.settings.shadows) {
                 shadows = true;
                 light_vp = shadow_pass(*w.light, *cam, items);
-                glBindFramebuffer(GL_FRAMEBUFFER, t.hdr_fbo);
+                glBindFramebuffer(GL_FRAMEBUFFER, direct ? t.final_fbo : t.hdr_fbo);
                 glViewport(0, 0, size.x, size.y);
             }
 
@@ -1659,13 +1696,11 @@ struct GLRenderer::Impl {
             glEnable(GL_DEPTH_TEST);
             if (reversed_z) {
                 glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
-                glClearDepth(0.0);
-                glClear(GL_DEPTH_BUFFER_BIT);
                 glDepthFunc(GL_GEQUAL);
             } else {
                 glDepthFunc(GL_LEQUAL);
             }
-            glFrontFace(GL_CW);
+            glFrontFace(flipped ? GL_CCW : GL_CW);
             const Vector3 ld =
                 w.light ? Vector3(view * glm::vec4(w.light->direction(), 0.0f)) : Vector3(0, -1, 0);
             const Vector3 lc =
@@ -1702,6 +1737,7 @@ struct GLRenderer::Impl {
                     glUniform1f(p->at(U_FOG_END), env.fog_depth_end);
                     glUniform1f(p->at(U_FOG_DENSITY), env.fog_density);
                     glUniform1f(p->at(U_SHADOW_BIAS), w.light ? w.light->shadow_bias : 0.05f);
+                    glUniform1f(p->at(U_EXPOSURE), exposure);
                     glActiveTexture(GL_TEXTURE3);
                     glBindTexture(GL_TEXTURE_2D, shadow_tex);
                     p->model = glm::mat4(0.0f);  // unknown after this view's first use
@@ -1750,10 +1786,16 @@ struct GLRenderer::Impl {
             glDepthMask(GL_TRUE);
             glDisable(GL_DEPTH_TEST);
             glDisable(GL_CULL_FACE);
+            glFrontFace(GL_CW);
             if (reversed_z) {
                 glClipControl(GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
-                glClearDepth(1.0);
             }
+        }
+        glClearDepth(1.0);
+        glDisable(GL_FRAMEBUFFER_SRGB);
+        t.has_picture = true;
+        if (direct) {
+            return;
         }
 
         // Tone map and encode into the view's picture, top row first.
@@ -1770,7 +1812,6 @@ struct GLRenderer::Impl {
         glBindVertexArray(empty_vao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         glBindVertexArray(0);
-        t.has_picture = true;
     }
 
     Program& resolve_program(int tonemap, bool flip, bool keep_alpha) {
@@ -1873,9 +1914,8 @@ struct GLRenderer::Impl {
         }
         glBindFramebuffer(GL_FRAMEBUFFER, t.final_fbo);
         glViewport(0, 0, t.size.x, t.size.y);
-        glUseProgram(canvas.id);
-        glUniform2f(canvas.loc("u_size"), size.x, -size.y);  // the picture is stored top row first
-        glUniform1i(canvas.loc("u_tex"), 0);
+        // The picture is stored top row first: u_size's negative height turns canvas y down.
+        Program* last = nullptr;
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glBindVertexArray(canvas_vao);
@@ -1906,15 +1946,20 @@ struct GLRenderer::Impl {
                 tex = canvas_texture(c.texture.image, c.texture.filter);
             }
             glBindTexture(GL_TEXTURE_2D, tex);
-            Program& prog = c.material ? canvas_program(*c.material) : canvas;
+            Program& prog = c.material              ? canvas_program(*c.material)
+                            : c.texture.is_none() ? canvas_flat
+                                                  : canvas;
             if (!prog.ok) {
                 continue;  // a broken hook draws nothing (its one warning is logged)
             }
-            glUseProgram(prog.id);
-            glUniform2f(prog.loc("u_size"), size.x, -size.y);
-            glUniform1i(prog.loc("u_tex"), 0);
-            glUniform1i(prog.loc("u_has_tex"), c.texture.is_none() ? 0 : 1);
+            if (&prog != last) {
+                glUseProgram(prog.id);
+                glUniform2f(prog.loc("u_size"), size.x, -size.y);
+                glUniform1i(prog.loc("u_tex"), 0);
+                last = &prog;
+            }
             if (c.material) {
+                glUniform1i(prog.loc("u_has_tex"), c.texture.is_none() ? 0 : 1);
                 glUniform1f(prog.loc("TIME"), static_cast<float>(ui::canvas_time()));
                 for (const ShaderUniform& u : prog.uniforms) {
                     const GLint l = prog.loc(u.name);

@@ -121,6 +121,7 @@ uniform vec3 u_light_dir; uniform vec3 u_light_color; uniform vec3 u_ambient;
 uniform vec3 u_fog_color; uniform float u_fog_begin; uniform float u_fog_end;
 uniform float u_fog_density;
 uniform sampler2DShadow u_shadow_map; uniform float u_shadow_bias;
+uniform float u_exposure;  // a linear tone curve, applied here when nothing follows
 out vec4 frag;
 #ifdef SHADOWS
 float shadow_factor(vec3 n, vec3 l) {
@@ -211,7 +212,7 @@ void main() {
         color = mix(color, u_fog_color, f * clamp(u_fog_density, 0.0, 1.0));
     }
 #endif
-    frag = vec4(color, ALPHA);
+    frag = vec4(color * u_exposure, ALPHA);
 }
 #endif
 )";
@@ -273,14 +274,18 @@ void main() {
 }
 )";
 
+// With TEXTURED, or flat colour alone (panels, the veil): a software rasteriser would still
+// sample a texture behind a uniform branch.
 const char* const CANVAS_FRAGMENT = R"(
 in vec2 v_uv; in vec4 v_color;
-uniform sampler2D u_tex; uniform int u_has_tex;
+uniform sampler2D u_tex;
 out vec4 frag;
 void main() {
-    vec4 c = v_color;
-    if (u_has_tex == 1) c *= texture(u_tex, v_uv);
-    frag = c;
+#ifdef TEXTURED
+    frag = v_color * texture(u_tex, v_uv);
+#else
+    frag = v_color;
+#endif
 }
 )";
 
