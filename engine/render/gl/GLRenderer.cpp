@@ -419,7 +419,12 @@ struct GLRenderer::Impl {
     // copy of a group lives in one buffer, so the pieces in view go out in one multi-draw.
     static constexpr float MERGE_CELL = 64.0f;     // m, the pieces culled one by one
     static constexpr float MERGE_REGION = 256.0f;  // m, what one rebuild covers
-    static constexpr int LOD_LEVELS = 4;
+    // A piece's coarser copies fold vertices in cubes of 1/8, 1/4, ... 4 m: the copy drawn is
+    // the coarsest whose cube covers under 2 px at the piece's nearest point, wherever the
+    // piece lies in a view, whatever its size.
+    static constexpr int LOD_LEVELS = 7;
+    static float piece_cell(int level) { return 0.0625f * float(1 << level); }
+    static constexpr size_t PIECE_LOD_MIN_TRIANGLES = 64;
     struct MergePiece {
         AABB box;
         GLsizei first[LOD_LEVELS] = {};  // index ranges in the group's buffer, per level
@@ -673,18 +678,22 @@ struct GLRenderer::Impl {
         // the buffer holds every piece's level 0, then every level 1, and so on, so pieces in
         // view side by side at one level make one range.
         std::vector<SurfaceArrays> pieces = split_into_cells(out, MERGE_CELL);
+        // coarser[i][level - 1] empty: that level would save too little, the one before stands.
         std::vector<std::vector<SurfaceArrays>> coarser(pieces.size());
         for (size_t i = 0; i < pieces.size(); ++i) {
-            const size_t tris = pieces[i].triangle_indices().size() / 3;
-            if (tris < LOD_MIN_TRIANGLES)
+            size_t kept = pieces[i].triangle_indices().size() / 3;
+            if (kept < PIECE_LOD_MIN_TRIANGLES)
                 continue;
-            const float diag = glm::length(pieces[i].aabb().size);
-            for (int level = 1; level < LOD_LEVELS; ++level) {
-                SurfaceArrays c =
-                    simplified_by_cells(pieces[i], diag / 48.0f * float(1 << (level - 1)));
-                if (c.triangle_indices().size() / 3 * 10 >= tris * 7)
-                    break;
-                coarser[i].push_back(std::move(c));
+            coarser[i].resize(LOD_LEVELS - 1);
+            const SurfaceArrays* from = &pieces[i];
+            for (int level = 1; level < LOD_LEVELS && kept > 12; ++level) {
+                SurfaceArrays c = simplified_by_cells(*from, piece_cell(level));
+                const size_t tris = c.triangle_indices().size() / 3;
+                if (tris * 10 < kept * 7) {
+                    kept = tris;
+                    coarser[i][level - 1] = std::move(c);
+                    from = &coarser[i][level - 1];
+                }
             }
         }
         SurfaceArrays all;
@@ -694,7 +703,8 @@ struct GLRenderer::Impl {
                 MergePiece& piece = g.pieces[i];
                 if (level == 0) {
                     piece.box = pieces[i].aabb();
-                } else if (size_t(level) > coarser[i].size()) {
+                } else if (size_t(level) > coarser[i].size() ||
+                           coarser[i][level - 1].positions.empty()) {
                     piece.first[level] = piece.first[level - 1];
                     piece.count[level] = piece.count[level - 1];
                     continue;
@@ -753,7 +763,7 @@ struct GLRenderer::Impl {
         NORMAL_TEX = 1u << 4, VERTEX_COLOR = 1u << 5, VERTEX_COLOR_SRGB = 1u << 6,
         UNSHADED = 1u << 7, DOUBLE_SIDED = 1u << 8, SHADOWS = 1u << 9, FOG = 1u << 10,
         DEPTH_ONLY = 1u << 11, ALPHA_SHIFT = 12,  // two bits of alpha mode
-        FEATURE_BITS = 14
+        ROUGH = 1u << 14, FEATURE_BITS = 15
     };
     static constexpr const char* FEATURE_NAMES[] = {
         "SKINNED",     "INSTANCED",         "ALBEDO_TEX", "EMISSION_TEX",
@@ -779,6 +789,7 @@ struct GLRenderer::Impl {
             if (sm->vertex_color_use_as_albedo) {
                 f |= VERTEX_COLOR | (sm->vertex_color_is_srgb ? VERTEX_COLOR_SRGB : 0u);
             }
+            f |= !sm->unshaded && sm->roughness >= 1.0f ? ROUGH : 0u;
         } else if (const auto* sh = dynamic_cast<const ShaderMaterial*>(&mat)) {
             unshaded = sh->unshaded;
             cull = sh->cull_mode;
@@ -820,6 +831,7 @@ struct GLRenderer::Impl {
             }
         }
         defs += "#define ALPHA_MODE " + std::to_string((features >> ALPHA_SHIFT) & 3u) + "\n";
+        defs += features & ROUGH ? "#define ROUGH\n" : "";
         std::string user;
         if (sm != nullptr) {
             user = strip_shader_hints(sm->code());
@@ -1517,7 +1529,10 @@ struct GLRenderer::Impl {
                     // its nearest point, its coarser copy differs by less than a pixel.
                     const Vector3 near = glm::clamp(ct.origin, piece.box.position, piece.box.end());
                     const float dist = std::max(glm::length(near - ct.origin), 1e-3f);
-                    const int level = lod_level(pixels(piece.box, dist));
+                    const float biggest = 2.0f * 2.0f * dist * tan_half_fov / float(size.y);
+                    int level = 0;
+                    while (level + 1 < LOD_LEVELS && piece_cell(level + 1) <= biggest)
+                        ++level;
                     const GLsizei first = piece.first[level], count = piece.count[level];
                     const float depth = view_depth(piece.box);
                     if (transparent) {

@@ -7,7 +7,8 @@ namespace engine::gl {
 // both sides of every branch, so each feature left out is work saved on every pixel.
 // Features: SKINNED, INSTANCED, ALBEDO_TEX, EMISSION_TEX, NORMAL_TEX, VERTEX_COLOR,
 // VERTEX_COLOR_SRGB, UNSHADED, DOUBLE_SIDED, SHADOWS, FOG, ALPHA_MODE (0 opaque, 1 blend,
-// 2 scissor, 3 opaque ignoring alpha), DEPTH_ONLY (the shadow pass), HAS_VERTEX, HAS_FRAGMENT.
+// 2 scissor, 3 opaque ignoring alpha), DEPTH_ONLY (the shadow pass), ROUGH (a standard material
+// at full roughness, whose highlight needs no power), HAS_VERTEX, HAS_FRAGMENT.
 const char* const SURFACE_COMMON = R"(
 vec3 VERTEX; vec3 NORMAL; vec3 BIND_VERTEX; vec3 BIND_NORMAL; vec3 MODEL_VERTEX; vec3 MODEL_NORMAL;
 vec2 UV; vec2 UV2; vec4 COLOR; vec4 INSTANCE_COLOR;
@@ -190,13 +191,22 @@ void main() {
     color = ALBEDO;
 #else
     {
+#if defined(NORMAL_TEX) || defined(HAS_FRAGMENT)
         vec3 nn = normalize(NORMAL);
+#else
+        vec3 nn = NORMAL;  // already unit length
+#endif
         vec3 l = -u_light_dir;
         float ndl = max(dot(nn, l), 0.0);
         vec3 v = normalize(-v_view_pos);
         vec3 h = normalize(l + v);
-        float shininess = mix(256.0, 2.0, clamp(ROUGHNESS, 0.0, 1.0));
-        float spec = pow(max(dot(nn, h), 0.0), shininess) * SPECULAR * (1.0 - ROUGHNESS * 0.7) * ndl;
+        float ndh = max(dot(nn, h), 0.0);
+#ifdef ROUGH
+        float lobe = ndh * ndh;  // the exponent at full roughness is 2
+#else
+        float lobe = pow(ndh, mix(256.0, 2.0, clamp(ROUGHNESS, 0.0, 1.0)));
+#endif
+        float spec = lobe * SPECULAR * (1.0 - ROUGHNESS * 0.7) * ndl;
         vec3 diffuse = ALBEDO * (1.0 - METALLIC);
         vec3 f0 = mix(vec3(0.04), ALBEDO, METALLIC);
         float sh = shadow_factor(nn, l);
