@@ -33,6 +33,8 @@ struct RenderStats {
     // State changes over every pass: programs bound and materials set.
     std::uint64_t program_binds = 0;
     std::uint64_t material_binds = 0;
+    // Views that looked as they did last frame and copied their still part instead of drawing.
+    std::uint64_t still_reused = 0;
 };
 
 class Renderer {

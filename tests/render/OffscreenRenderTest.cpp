@@ -454,6 +454,47 @@ TEST_F(Offscreen, Label3DDrawsWhatTheTextProviderLaysOut) {
     EXPECT_EQ(provider->builds, 1);  // unchanged text is laid out once
 }
 
+// A view that looks as it did copies its still part, while what the shader clock animates is
+// drawn every frame; any change to the still part draws it again.
+TEST_F(Offscreen, AStillViewCopiesItsStillPartAndKeepsDrawingTheAnimatedOne) {
+    auto& still = box(Color(1, 0, 0), true, {-1, 0, 0});
+    auto& clocked = box(Color(1, 1, 1), true, {1, 0, 0});
+    auto flag = std::make_shared<ShaderMaterial>(
+        "uniform vec4 tinte : source_color = vec4(0.0, 0.0, 1.0, 1.0);\n"
+        "void fragment() { ALBEDO = tinte.rgb + vec3(0.0 * TIME); }\n");
+    flag->unshaded = true;
+    clocked.set_material_override(flag);
+    auto& cam = camera({0, 0, 5}, {0, 0, 0});
+    const Vector2 l = cam.project_to_pixels({-1, 0, 0.5f}, SIZE);
+    const Vector2 r = cam.project_to_pixels({1, 0, 0.5f}, SIZE);
+    const RenderStats& stats = driver->renderer()->stats();
+    frame();
+    frame();  // the same twice: the still part is kept
+    EXPECT_EQ(stats.still_reused, 0u);
+    Image img = frame();
+    EXPECT_EQ(stats.still_reused, 1u);
+    expect_rgb(img, int(l.x), int(l.y), Color(1, 0, 0));
+    expect_rgb(img, int(r.x), int(r.y), Color(0, 0, 1));
+    flag->set_parameter("tinte", Variant(Color(0, 1, 0)));
+    img = frame();
+    EXPECT_EQ(stats.still_reused, 1u);
+    expect_rgb(img, int(l.x), int(l.y), Color(1, 0, 0));
+    expect_rgb(img, int(r.x), int(r.y), Color(0, 1, 0));
+    static_cast<StandardMaterial3D&>(*still.material_override()).albedo_color = Color(1, 1, 0);
+    img = frame();
+    EXPECT_EQ(stats.still_reused, 0u);
+    expect_rgb(img, int(l.x), int(l.y), Color(1, 1, 0));
+    still.set_position({-1, 3, 0});  // out of that pixel
+    frame();
+    img = frame();
+    EXPECT_EQ(stats.still_reused, 0u);
+    expect_rgb(img, int(l.x), int(l.y), Color(0, 0, 0));
+    img = frame();
+    EXPECT_EQ(stats.still_reused, 1u);
+    expect_rgb(img, int(l.x), int(l.y), Color(0, 0, 0));
+    expect_rgb(img, int(r.x), int(r.y), Color(0, 1, 0));
+}
+
 TEST_F(Offscreen, SubViewportOnceKeepsItsPicture) {
     auto& view = add<SubViewport>("Foto");
     view.own_world_3d = true;

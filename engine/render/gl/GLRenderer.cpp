@@ -212,6 +212,11 @@ struct Target {
     GLuint final_fbo = 0, final_color = 0;
     GLuint hdr_fbo = 0, hdr_color = 0;  // made when a view first needs a tone curve
     bool has_picture = false;
+    // A copy of the view's still part (every opaque draw but those animated by the shader
+    // clock), made once a view has looked the same for two frames and used while it does.
+    GLuint still_fbo = 0, still_color = 0, still_depth = 0;
+    bool still_valid = false;
+    uint64_t still_signature = 0;
 };
 
 struct DrawItem {
@@ -229,7 +234,23 @@ struct DrawItem {
     Program* program = nullptr;  // chosen before sorting, so draws sort by it
     // Index ranges of a multi-draw (merged scenery): range_count of them from range_first.
     uint32_t range_first = 0, range_count = 0;
+    uint64_t content = 0;  // a hash of its per-frame data (bone matrices, instance list)
 };
+
+uint64_t hash_bytes(const void* data, size_t n, uint64_t h = 1469598103934665603ull) {
+    const auto* b = static_cast<const unsigned char*>(data);
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, b + i, 8);
+        h = (h ^ w) * 0x100000001b3ull;
+        h ^= h >> 29;
+    }
+    for (; i < n; ++i) {
+        h = (h ^ b[i]) * 0x100000001b3ull;
+    }
+    return h;
+}
 
 struct Frustum {
     glm::vec4 planes[6];
@@ -1088,7 +1109,110 @@ struct GLRenderer::Impl {
         gl.free(GLObjects::Texture, t.hdr_color);
         gl.free(GLObjects::Texture, t.final_color);
         gl.free(GLObjects::Renderbuffer, t.depth);
+        free_still(t);
     }
+
+    void free_still(Target& t) {
+        gl.free(GLObjects::Framebuffer, t.still_fbo);
+        gl.free(GLObjects::Texture, t.still_color);
+        gl.free(GLObjects::Renderbuffer, t.still_depth);
+        t.still_valid = false;
+    }
+
+    void still_storage(Target& t) {
+        t.still_fbo = gl.framebuffer();
+        t.still_color = gl.texture();
+        t.still_depth = gl.renderbuffer();
+        glBindRenderbuffer(GL_RENDERBUFFER, t.still_depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT32F, t.size.x, t.size.y);
+        glBindTexture(GL_TEXTURE_2D, t.still_color);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, t.size.x, t.size.y, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, t.still_fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.still_color,
+                               0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                  t.still_depth);
+    }
+
+    // Copies colour and depth from one target's framebuffer to another's (same size and
+    // formats, so the driver copies memory).
+    static void copy_picture(GLuint from, GLuint to, glm::ivec2 size) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+        glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y,
+                          GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, to);
+    }
+
+    // Whether a material's look moves with the shader clock (the crowd, the flags).
+    std::unordered_map<uint64_t, std::pair<uint64_t, bool>> clocked;  // by material: code, uses
+    bool animated(const Material& m) {
+        const auto* sh = dynamic_cast<const ShaderMaterial*>(&m);
+        if (sh == nullptr) {
+            return false;
+        }
+        auto& [code, uses] = clocked[sh->resource_id()];
+        if (code != sh->code_version() + 1) {
+            code = sh->code_version() + 1;
+            uses = sh->code().find("TIME") != std::string::npos;
+        }
+        return uses;
+    }
+
+    // Everything a material sets for its draws.
+    static uint64_t material_state(const Material& m) {
+        uint64_t h = reinterpret_cast<uintptr_t>(&m);
+        auto tex = [&](const std::shared_ptr<Texture>& t) {
+            h = mix(h, reinterpret_cast<uintptr_t>(t.get()));
+            if (t) {
+                h = mix(mix(h, t->version()), t->image() ? t->image()->version() : 0);
+            }
+        };
+        if (const auto* sm = dynamic_cast<const StandardMaterial3D*>(&m)) {
+            const float f[] = {sm->albedo_color.r, sm->albedo_color.g, sm->albedo_color.b,
+                               sm->albedo_color.a, sm->roughness, sm->metallic, sm->specular,
+                               sm->emission.r, sm->emission.g, sm->emission.b,
+                               sm->emission_energy, sm->normal_scale,
+                               sm->alpha_scissor_threshold, sm->uv1_scale.x, sm->uv1_scale.y,
+                               sm->uv1_offset.x, sm->uv1_offset.y};
+            h = hash_bytes(f, sizeof f, h);
+            const int flags = int(sm->unshaded) | int(sm->emission_enabled) << 1 |
+                              int(sm->normal_enabled) << 2 |
+                              int(sm->vertex_color_use_as_albedo) << 3 |
+                              int(sm->vertex_color_is_srgb) << 4 | int(sm->cull_mode) << 5 |
+                              int(sm->transparency) << 8;
+            h = mix(h, uint64_t(flags));
+            tex(sm->albedo_texture);
+            tex(sm->emission_texture);
+            tex(sm->normal_texture);
+        } else if (const auto* sh = dynamic_cast<const ShaderMaterial*>(&m)) {
+            h = mix(mix(h, sh->code_version()), uint64_t(sh->cull_mode));
+            for (const ShaderUniform& u : sh->uniforms()) {
+                if (u.type == "sampler2D") {
+                    tex(sh->get_texture_parameter(u.name));
+                    continue;
+                }
+                const Variant v = sh->get_parameter(u.name);
+                Color c;
+                Vector3 v3;
+                double d = 0.0;
+                if (variant_to(v, c)) {
+                    h = hash_bytes(&c, sizeof c, h);
+                } else if (variant_to(v, v3)) {
+                    h = hash_bytes(&v3, sizeof v3, h);
+                } else if (variant_to(v, d)) {
+                    h = hash_bytes(&d, sizeof d, h);
+                } else {
+                    h = mix(h, uint64_t(v.type()));
+                }
+            }
+        }
+        return h;
+    }
+
 
     Target& target(ObjectId id, glm::ivec2 size) {
         Target& t = targets[id];
@@ -1102,6 +1226,7 @@ struct GLRenderer::Impl {
         }
         t.size = size;
         t.has_picture = false;
+        free_still(t);
         glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
         glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT32F, size.x, size.y);
         glBindTexture(GL_TEXTURE_2D, t.final_color);
@@ -1407,17 +1532,23 @@ struct GLRenderer::Impl {
         if (!direct && t.hdr_fbo == 0) {
             hdr_storage(t);
         }
-        glBindFramebuffer(GL_FRAMEBUFFER, direct ? t.final_fbo : t.hdr_fbo);
-        glViewport(0, 0, size.x, size.y);
-        if (direct) {
-            glEnable(GL_FRAMEBUFFER_SRGB);
-        }
+        const GLuint view_fbo = direct ? t.final_fbo : t.hdr_fbo;
         const Vector3 bg = lin(env.background_color) * exposure;
         const float bg_alpha = vp.transparent_bg ? 0.0f : 1.0f;
-        glClearColor(bg.x, bg.y, bg.z, bg_alpha);
-        glDepthMask(GL_TRUE);
-        glClearDepth(reversed_z && cam != nullptr ? 0.0 : 1.0);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        auto clear = [&] {
+            glBindFramebuffer(GL_FRAMEBUFFER, view_fbo);
+            glViewport(0, 0, size.x, size.y);
+            if (direct) {
+                glEnable(GL_FRAMEBUFFER_SRGB);
+            }
+            glClearColor(bg.x, bg.y, bg.z, bg_alpha);
+            glDepthMask(GL_TRUE);
+            glClearDepth(reversed_z && cam != nullptr ? 0.0 : 1.0);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        };
+        if (cam == nullptr) {
+            clear();
+        }
         // Drawn straight into an upright picture, the world is drawn upside down, which turns
         // the winding of every triangle round.
         const bool flipped = direct && vp.upright;
@@ -1489,14 +1620,20 @@ struct GLRenderer::Impl {
                 const GpuMesh* gm = mesh(drawn);
                 glm::mat4 model = global.to_mat4();
                 GLuint bones = 0;
+                uint64_t content = 0;
                 if (sk != nullptr) {
                     bones = upload_bones(skin);
+                    content = hash_bytes(skin.data(), skin.size() * sizeof(Transform3D));
                     model = sk_global.to_mat4();
                 }
+                const size_t first_item = items.size();
                 add_surfaces(
                     items, *gm, *drawn,
                     [mi](size_t i) { return mi->active_material(i).get(); }, model, bones, 0, 0,
                     view_depth(box), mi->cast_shadow, &box);
+                for (size_t i = first_item; i < items.size(); ++i) {
+                    items[i].content = mix(content, reinterpret_cast<uintptr_t>(drawn.get()));
+                }
             }
             for (auto it = buckets.begin(); it != buckets.end();) {
                 if (it->second.empty()) {
@@ -1610,9 +1747,15 @@ struct GLRenderer::Impl {
                         lod_mesh(mm->mesh, level, LOD_MIN_INSTANCE_TRIANGLES);
                     const GLuint inst = upload_instances(data[level]);
                     const GpuMesh* gm = mesh(drawn);
+                    const size_t first_item = items.size();
                     add_surfaces(items, *gm, *drawn, material_of, node_xf.to_mat4(), 0, inst,
                                  GLsizei(data[level].size() / FLOATS_PER_INSTANCE),
                                  view_depth(box), mmi->cast_shadow, &box);
+                    const uint64_t content =
+                        hash_bytes(data[level].data(), data[level].size() * sizeof(float));
+                    for (size_t i = first_item; i < items.size(); ++i) {
+                        items[i].content = content;
+                    }
                 }
                 if (!any) {
                     ++self.stats_.culled;
@@ -1684,8 +1827,6 @@ struct GLRenderer::Impl {
             if (w.light != nullptr && w.light->shadow_enabled && self.settings.shadows) {
                 shadows = true;
                 light_vp = shadow_pass(*w.light, *cam, items);
-                glBindFramebuffer(GL_FRAMEBUFFER, direct ? t.final_fbo : t.hdr_fbo);
-                glViewport(0, 0, size.x, size.y);
             }
 
             // Each draw's program first (a broken hook draws the stand-in), so that opaque draws
@@ -1708,6 +1849,56 @@ struct GLRenderer::Impl {
                     return a.program < b.program;
                 return a.material < b.material;
             });
+            // The still part first (opaque draws the shader clock does not move), then the
+            // animated opaque ones, then the transparent ones back to front.
+            const auto opaque_end = std::find_if(items.begin(), items.end(),
+                                                 [](const DrawItem& d) { return d.transparent; });
+            const auto still_end = std::stable_partition(
+                items.begin(), opaque_end,
+                [this](const DrawItem& d) { return !animated(*d.material); });
+            // A view that looks as it did last frame (a paused scene behind a menu, a camera
+            // at rest over still scenery) copies its still part instead of drawing it again.
+            uint64_t sig = mix(mix(hash_bytes(glm::value_ptr(view), 64), size.x * 65536 + size.y),
+                               uint64_t(exposure * 1e6f));
+            sig = hash_bytes(glm::value_ptr(proj), 64, sig);
+            sig = hash_bytes(&env, sizeof(Environment), sig);
+            if (w.light != nullptr) {
+                const Vector3 dir = w.light->direction();
+                const float l[] = {dir.x, dir.y, dir.z, w.light->light_color.r,
+                                   w.light->light_color.g, w.light->light_color.b,
+                                   w.light->light_energy};
+                sig = hash_bytes(l, sizeof l, sig);
+            }
+            for (auto it = items.begin(); it != still_end; ++it) {
+                const DrawItem& d = *it;
+                const uint64_t parts[] = {reinterpret_cast<uintptr_t>(d.surface),
+                                          reinterpret_cast<uintptr_t>(d.program),
+                                          material_state(*d.material), d.content,
+                                          uint64_t(d.instance_count)};
+                sig = hash_bytes(parts, sizeof parts, sig);
+                sig = hash_bytes(glm::value_ptr(d.model), 64, sig);
+                for (uint32_t r = 0; r < d.range_count; ++r) {
+                    sig = mix(mix(sig, uint64_t(range_counts[d.range_first + r])),
+                              reinterpret_cast<uintptr_t>(range_offsets[d.range_first + r]));
+                }
+            }
+            const bool same = sig == t.still_signature && !shadows && direct;
+            t.still_signature = sig;
+            const bool reuse = same && t.still_valid;
+            const bool keep = same && !t.still_valid && still_end != items.begin();
+            if (!same) {
+                t.still_valid = false;
+            }
+            if (reuse) {
+                ++self.stats_.still_reused;
+                copy_picture(t.still_fbo, view_fbo, size);
+                glViewport(0, 0, size.x, size.y);
+                if (direct) {
+                    glEnable(GL_FRAMEBUFFER_SRGB);
+                }
+            } else {
+                clear();
+            }
             glEnable(GL_DEPTH_TEST);
             if (reversed_z) {
                 glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
@@ -1728,7 +1919,10 @@ struct GLRenderer::Impl {
             Program* last = nullptr;
             const Material* last_material = nullptr;
             int blending = -1;
-            for (const DrawItem& d : items) {
+            auto draw_items = [&](std::vector<DrawItem>::iterator from,
+                                  std::vector<DrawItem>::iterator to) {
+            for (auto it = from; it != to; ++it) {
+                const DrawItem& d = *it;
                 const Material* mat = d.material;
                 Program* p = d.program;
                 if (p == nullptr)
@@ -1796,6 +1990,23 @@ struct GLRenderer::Impl {
                 bind_instances(d);
                 draw(d);
             }
+            };
+            if (!reuse) {
+                draw_items(items.begin(), still_end);
+            }
+            if (keep) {
+                glDisable(GL_FRAMEBUFFER_SRGB);
+                if (t.still_fbo == 0) {
+                    still_storage(t);
+                }
+                copy_picture(view_fbo, t.still_fbo, size);
+                glBindFramebuffer(GL_FRAMEBUFFER, view_fbo);
+                if (direct) {
+                    glEnable(GL_FRAMEBUFFER_SRGB);
+                }
+                t.still_valid = true;
+            }
+            draw_items(still_end, items.end());
             glBindVertexArray(0);
             glDisable(GL_BLEND);
             glDepthMask(GL_TRUE);
