@@ -504,14 +504,13 @@ struct GLRenderer::Impl {
 
     // Level 0 is the mesh itself; each further level folds vertices in cubes twice as big,
     // starting at a 48th of the mesh's diagonal, which stays under ~2 px on screen.
+    static constexpr int MESH_LOD_LEVELS = 6;
     static int lod_level(float diag_px) {
-        if (diag_px >= 96.0f)
-            return 0;
-        if (diag_px >= 48.0f)
-            return 1;
-        if (diag_px >= 24.0f)
-            return 2;
-        return 3;
+        int level = 0;
+        for (float px = 96.0f; diag_px < px && level + 1 < MESH_LOD_LEVELS; px *= 0.5f) {
+            ++level;
+        }
+        return level;
     }
 
     const std::shared_ptr<ArrayMesh>& lod_mesh(const std::shared_ptr<ArrayMesh>& m, int level,
@@ -1727,7 +1726,7 @@ struct GLRenderer::Impl {
                     const auto* sh = dynamic_cast<const ShaderMaterial*>(material_of(i));
                     coarser = sh == nullptr || sh->code().find("void vertex(") == std::string::npos;
                 }
-                std::vector<float> data[4];
+                std::vector<float> data[MESH_LOD_LEVELS];
                 for (size_t i = 0; i < mm->visible_instance_count(); ++i) {
                     const Transform3D xf = mm->instance_transform(i);
                     const AABB ib = local.transformed(node_xf * xf);
@@ -1739,7 +1738,7 @@ struct GLRenderer::Impl {
                                   mm->use_colors ? mm->instance_color(i) : Color(1, 1, 1, 1));
                 }
                 bool any = false;
-                for (int level = 0; level < 4; ++level) {
+                for (int level = 0; level < MESH_LOD_LEVELS; ++level) {
                     if (data[level].empty())
                         continue;
                     any = true;
@@ -1820,6 +1819,8 @@ struct GLRenderer::Impl {
                         -(view * glm::vec4(g.origin, 1.0f)).z, false);
                 }
             }
+
+            instance_identical(items);
 
             // Shadow map fitted around the near part of the view.
             glm::mat4 light_vp(1.0f);
@@ -2038,6 +2039,59 @@ struct GLRenderer::Impl {
         glBindVertexArray(empty_vao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         glBindVertexArray(0);
+    }
+
+    // Opaque draws of one mesh surface in one material (the tack of ten horses, the numbers
+    // of the distance posts) become one instanced draw: the driver sets up a draw once.
+    void instance_identical(std::vector<DrawItem>& items) {
+        struct Key {
+            const GpuSurface* surface;
+            const Material* material;
+            bool operator==(const Key&) const = default;
+        };
+        struct KeyHash {
+            size_t operator()(const Key& k) const {
+                return size_t(mix(reinterpret_cast<uintptr_t>(k.surface),
+                                  reinterpret_cast<uintptr_t>(k.material)));
+            }
+        };
+        std::unordered_map<Key, std::vector<size_t>, KeyHash> same;
+        for (size_t i = 0; i < items.size(); ++i) {
+            const DrawItem& d = items[i];
+            if (d.instances == 0 && d.bones == 0 && d.range_count == 0 && !d.transparent) {
+                same[{d.surface, d.material}].push_back(i);
+            }
+        }
+        std::vector<bool> gone(items.size(), false);
+        std::vector<float> data;
+        for (const auto& [key, list] : same) {
+            if (list.size() < 2) {
+                continue;
+            }
+            DrawItem one = items[list.front()];
+            data.clear();
+            for (size_t i : list) {
+                const DrawItem& d = items[i];
+                push_instance(data, d.model, Color(1, 1, 1, 1));
+                one.box = one.box.merged(d.box);
+                one.depth = std::min(one.depth, d.depth);
+                one.cast_shadow = one.cast_shadow || d.cast_shadow;
+                gone[i] = true;
+            }
+            one.model = glm::mat4(1.0f);
+            one.instances = upload_instances(data);
+            one.instance_count = GLsizei(list.size());
+            one.content = hash_bytes(data.data(), data.size() * sizeof(float));
+            gone[list.front()] = false;
+            items[list.front()] = one;
+        }
+        size_t kept = 0;
+        for (size_t i = 0; i < items.size(); ++i) {
+            if (!gone[i]) {
+                items[kept++] = items[i];
+            }
+        }
+        items.resize(kept);
     }
 
     Program& resolve_program(int tonemap, bool flip, bool keep_alpha) {
