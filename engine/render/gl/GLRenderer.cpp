@@ -1841,11 +1841,23 @@ struct GLRenderer::Impl {
                                                 nullptr);
                 }
             }
-            std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
+            // Wide flat things (the ground, the turf, the sand) cover most of the picture and
+            // lie under everything else: drawn last, highest first, the pixels already covered
+            // fail the depth test before they are shaded.
+            auto ground = [](const DrawItem& d) {
+                const float wide = std::max(d.box.size.x, d.box.size.z);
+                return d.has_box && wide > 50.0f && d.box.size.y < wide * 0.05f;
+            };
+            std::stable_sort(items.begin(), items.end(), [&](const DrawItem& a, const DrawItem& b) {
                 if (a.transparent != b.transparent)
                     return !a.transparent;
                 if (a.transparent)
                     return a.depth > b.depth;  // back to front
+                const bool ga = ground(a), gb = ground(b);
+                if (ga != gb)
+                    return gb;
+                if (ga && a.box.end().y != b.box.end().y)
+                    return a.box.end().y > b.box.end().y;
                 if (a.program != b.program)
                     return a.program < b.program;
                 return a.material < b.material;
