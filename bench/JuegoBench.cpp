@@ -3,7 +3,8 @@
 // - `zrv_bench game`: median and 95th-percentile frame times, triangles and draw calls on the
 //   start screen, from the start camera, from each riding camera, from the finish camera, from
 //   the scene's aerial camera and from high over the whole venue, with a picture of each view,
-//   against the frame-time goals;
+//   against the frame-time goals and generous ceilings on triangles and draws (`--strict 1`
+//   fails when either is over; `--only a,b` measures just those views);
 // - `zrv_bench soak`: race after race through "JUGAR OTRA VEZ", resident memory after each race
 //   and its frame times; fails when memory grows from race to race.
 #include "JuegoBench.h"
@@ -37,6 +38,9 @@ constexpr const char* CAMARAS_MONTADAS[] = {"Camara_PP_1", "Camara_PP_2", "Camar
 struct Vista {
     std::string nombre;
     double meta_ms = 0.0;
+    // Generous ceilings on the renderer's counters, which unlike times do not move with the
+    // machine's load: triangles and draw calls a frame (medians).
+    double max_triangulos = 0.0, max_dibujos = 0.0;
     std::vector<engine::FrameTimes> cuadros;
     std::vector<double> triangulos, dibujos, sombra, vistas, programas, materiales;
     double cpu_ms = 0.0;   // the process's CPU time a frame, every thread summed
@@ -191,6 +195,10 @@ void imprimir(const std::vector<Vista>& vistas) {
     std::printf("\n%-24s %8s %8s %7s %7s %8s %8s %8s %9s %8s %6s %5s %5s %5s %7s\n", "view",
                 "median", "p95", "logic", "render", "present", "cpu", "main", "triangles",
                 "shadow", "draws", "progs", "mats", "views", "goal");
+    auto cuenta = [](const Vista& w) {
+        return percentil(w.triangulos, 0.5) <= w.max_triangulos &&
+               percentil(w.dibujos, 0.5) <= w.max_dibujos;
+    };
     for (const Vista& w : vistas) {
         if (w.cuadros.empty()) {
             continue;
@@ -198,7 +206,7 @@ void imprimir(const std::vector<Vista>& vistas) {
         const double med = percentil(columna(w.cuadros, [](auto& t) { return t.total; }), 0.5);
         const double p95 = percentil(columna(w.cuadros, [](auto& t) { return t.total; }), 0.95);
         std::printf("%-24s %6.1fms %6.1fms %5.1fms %5.1fms %6.1fms %6.1fms %6.1fms %9.0f %8.0f "
-                    "%6.0f %5.0f %5.0f %5.0f %5.1fms %s\n",
+                    "%6.0f %5.0f %5.0f %5.0f %5.1fms %-4s counters %s\n",
                     w.nombre.c_str(), med, p95,
                     percentil(columna(w.cuadros, [](auto& t) { return t.logic; }), 0.5),
                     percentil(columna(w.cuadros, [](auto& t) { return t.render; }), 0.5),
@@ -206,7 +214,7 @@ void imprimir(const std::vector<Vista>& vistas) {
                     w.cpu_ms, w.main_ms, percentil(w.triangulos, 0.5), percentil(w.sombra, 0.5),
                     percentil(w.dibujos, 0.5), percentil(w.programas, 0.5),
                     percentil(w.materiales, 0.5), percentil(w.vistas, 0.5), w.meta_ms,
-                    med <= w.meta_ms ? "ok" : "OVER");
+                    med <= w.meta_ms ? "ok" : "OVER", cuenta(w) ? "ok" : "OVER");
     }
     const char* hilos = std::getenv("LP_NUM_THREADS");
     size_t cuadros = 0;
@@ -250,13 +258,13 @@ int juego_por_vistas(int argc, char** argv) {
     }
     std::vector<Vista> vistas;
     const double FLUIDO = 1000.0 / 60.0, AMPLIO = 1000.0 / 30.0;
-    vistas.push_back({"start_screen", FLUIDO});
+    vistas.push_back({"start_screen", FLUIDO, 20'000, 150});
     j.medir(vistas.back(), 10, cuadros, nullptr, false);
     if (!j.partida()) {
         std::fprintf(stderr, "zrv_bench game: no start button on the start screen\n");
         return 1;
     }
-    vistas.push_back({"start_camera", AMPLIO});
+    vistas.push_back({"start_camera", AMPLIO, 130'000, 500});
     j.medir(vistas.back(), 5, std::min(cuadros, 60), nullptr, true);
     // Out of the gate and into the race before the riding cameras, unrendered.
     for (int i = 0; i < 30 * 5; ++i) {
@@ -268,7 +276,7 @@ int juego_por_vistas(int argc, char** argv) {
     }
     for (const char* nombre : CAMARAS_MONTADAS) {
         if (engine::Camera3D* c = camara(j.v.escena(), nombre)) {
-            vistas.push_back({nombre, FLUIDO});
+            vistas.push_back({nombre, FLUIDO, 130'000, 550});
             j.medir(vistas.back(), 10, cuadros, c, true);
         }
     }
@@ -278,7 +286,7 @@ int juego_por_vistas(int argc, char** argv) {
         j.v.tree().frame(1.0 / 30);
     }
     if (llegada != nullptr && llegada->is_current()) {
-        vistas.push_back({"finish_camera", AMPLIO});
+        vistas.push_back({"finish_camera", AMPLIO, 160'000, 550});
         j.medir(vistas.back(), 10, cuadros, nullptr, true);
     } else {
         std::fprintf(stderr, "zrv_bench game: the finish camera was never called\n");
@@ -286,18 +294,20 @@ int juego_por_vistas(int argc, char** argv) {
     // The scene's own aerial camera (in the camera director's wheel), then the whole venue
     // from high over its far side.
     if (engine::Camera3D* aerea = camara(j.v.escena(), "Camera")) {
-        vistas.push_back({"aerial_camera", AMPLIO});
+        vistas.push_back({"aerial_camera", AMPLIO, 80'000, 450});
         j.medir(vistas.back(), 10, cuadros, aerea, true);
     }
-    vistas.push_back({"venue_overview", AMPLIO});
+    vistas.push_back({"venue_overview", AMPLIO, 200'000, 600});
     j.medir(vistas.back(), 10, cuadros, &camara_aerea(j.v.escena()), true);
     imprimir(vistas);
     engine::set_log_sink({});
     bool sobre = false;
     for (const Vista& w : vistas) {
         sobre = sobre || (!w.cuadros.empty() &&
-                          percentil(columna(w.cuadros, [](auto& t) { return t.total; }), 0.5) >
-                              w.meta_ms);
+                          (percentil(columna(w.cuadros, [](auto& t) { return t.total; }), 0.5) >
+                               w.meta_ms ||
+                           percentil(w.triangulos, 0.5) > w.max_triangulos ||
+                           percentil(w.dibujos, 0.5) > w.max_dibujos));
     }
     return sobre && numero(argc, argv, "--strict", 0) != 0 ? 1 : 0;
 }

@@ -4,7 +4,8 @@
 
 namespace bench {
 
-int juego_por_vistas(int argc, char** argv);  // `zrv_bench game [--frames N] [--only v1,v2] [--strict 1]`
+// `zrv_bench game [--frames N] [--only v1,v2] [--strict 1]`
+int juego_por_vistas(int argc, char** argv);
 int soak(int argc, char** argv);              // `zrv_bench soak [--races N] [--margin-mb M]`
 
 }  // namespace bench

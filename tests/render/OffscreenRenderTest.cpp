@@ -328,6 +328,31 @@ TEST_F(Offscreen, StaticMeshesSharingAMaterialMergeAndFollowVisibility) {
     expect_rgb(img, int(left.x), int(left.y), Color(0, 0, 0));
 }
 
+// Moving copies of one mesh in one material (the tack of a field of horses) go out as one
+// instanced draw, each copy where its node is.
+TEST_F(Offscreen, IdenticalMeshesInOneMaterialDrawAsOneInstancedDraw) {
+    auto mesh = primitives::box({0.8f, 0.8f, 0.8f});
+    auto shared = StandardMaterial3D::create(Color(0, 1, 1));
+    std::vector<MeshInstance3D*> boxes;
+    for (float x : {-1.5f, 0.0f, 1.5f}) {
+        auto& b = add<MeshInstance3D>("Estribo");
+        b.set_mesh(mesh);
+        b.set_material_override(shared);
+        b.set_position({x, 0, 0});
+        boxes.push_back(&b);
+    }
+    boxes[2]->set_scale({1, 1.5f, 1});
+    auto& cam = camera({0, 0, 5}, {0, 0, 0});
+    env->environment->ambient_light_color = Color(1, 1, 1);
+    env->environment->ambient_light_energy = 1.0f;
+    const Image img = frame();
+    EXPECT_EQ(app->tree().service<Renderer>()->stats().draw_calls, 1u);
+    for (const MeshInstance3D* b : boxes) {
+        const Vector2 p = cam.project_to_pixels(b->global_position() + Vector3(0, 0, 0.4f), SIZE);
+        expect_rgb(img, int(p.x), int(p.y), Color(0, 1, 1), 0.15f);
+    }
+}
+
 TEST_F(Offscreen, ShaderHooksTakeParametersByNameAndABrokenOneShowsMagenta) {
     auto& left = box(Color(1, 1, 1), true, {-1, 0, 0});
     auto hook = std::make_shared<ShaderMaterial>(R"(
