@@ -11,6 +11,7 @@
 #include "engine/ui/UiClasses.h"
 #include "engine/ui/UiSystem.h"
 #include "menus/MenusClasses.h"
+#include "online/ClasesOnline.h"
 #include "race/ClasesCarrera.h"
 #include "scenery/trackside/ClasesEscenografia.h"
 #include "scenery/venue/ClasesVenue.h"
@@ -31,6 +32,7 @@ void registrar_clases() {
     register_start_finish_classes();
     register_cameras_sound_classes();
     register_menus_classes();
+    register_online_classes();
     register_trackside_classes();
     register_venue_classes();
 }
