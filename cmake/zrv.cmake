@@ -21,9 +21,10 @@ function(zrv_library name)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# zrv_test(NAME DIRS dir... DEPS target...): one GoogleTest executable registered with CTest.
+# zrv_test(NAME DIRS dir... DEPS target... [FILTER gtest-filter] [LABELS label...]): one
+# GoogleTest executable registered with CTest (only the tests FILTER selects, when given).
 function(zrv_test name)
-    cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "FILTER" "DIRS;DEPS;LABELS" ${ARGN})
     set(sources)
     foreach(dir ${ARG_DIRS})
         file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
@@ -39,6 +40,21 @@ function(zrv_test name)
     endif()
     target_compile_definitions(${name} PRIVATE ZRV_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                                ZRV_ASSET_BUILD_DIR="${ZRV_ASSET_BUILD_DIR}")
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-                         PROPERTIES ENVIRONMENT "ZRV_ASSET_ROOT=${ZRV_ASSET_BUILD_DIR};SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;LP_NUM_THREADS=4")
+    zrv_discover_tests(${name} FILTER "${ARG_FILTER}" LABELS ${ARG_LABELS})
+endfunction()
+
+# zrv_discover_tests(NAME [FILTER gtest-filter] [LABELS label...]): registers (more of) an
+# executable's tests with CTest, e.g. its slow ones under their own label.
+function(zrv_discover_tests name)
+    cmake_parse_arguments(ARG "" "FILTER" "LABELS" ${ARGN})
+    set(extra)
+    if(ARG_FILTER)
+        list(APPEND extra TEST_FILTER "${ARG_FILTER}")
+    endif()
+    set(labels "")
+    if(ARG_LABELS)
+        set(labels LABELS "${ARG_LABELS}")
+    endif()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 ${extra}
+                         PROPERTIES ${labels} ENVIRONMENT "ZRV_ASSET_ROOT=${ZRV_ASSET_BUILD_DIR};SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;LP_NUM_THREADS=4")
 endfunction()

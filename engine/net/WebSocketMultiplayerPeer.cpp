@@ -122,6 +122,10 @@ struct Session final : WebSocketMultiplayerPeer::Impl {
                     beast::get_lowest_layer(ws).expires_never();
                     websocket::stream_base::timeout t = websocket::stream_base::timeout::suggested(beast::role_type::client);
                     t.handshake_timeout = timeout;
+                    // A relay gone silent (frozen, or its machine gone) is given up: a ping
+                    // after half the time, the link dropped after all of it.
+                    t.idle_timeout = std::chrono::seconds(20);
+                    t.keep_alive_pings = true;
                     ws.set_option(t);
                     read();
                 });
