@@ -43,7 +43,7 @@ TEST(CarreraLanLenta, TwoProcessesRaceFromTheBeaconToTheSameFinishingOrder) {
         return propias;
     };
     // The guest urges in rhythm, the host does not: the guest wins clearly on both machines.
-    auto anfitrion = jugador(carpeta, "anfitrion", con({"--anfitrion", "--carrera", "1100m", "--sin-ia"}));
+    auto anfitrion = jugador(carpeta, "anfitrion", con({"--anfitrion", "--sin-ia"}));
     auto invitado = jugador(carpeta, "invitado", con({"--invitado", "--arreo", "2"}));
     ASSERT_TRUE(anfitrion->corre() && invitado->corre());
 

@@ -40,7 +40,7 @@ TEST(CarreraSalaLenta, HostAndTwoGuestsRaceThroughTheRoomServer) {
     ASSERT_NE(sala.puerto, 0);
     const std::string codigo = carpeta / "codigo";
     auto anfitrion = jugador(carpeta, "anfitrion",
-                             por_internet(sala, {"--anfitrion", "--carrera", "1100m", "--jugadores", "3",
+                             por_internet(sala, {"--anfitrion", "--jugadores", "3",
                                                  "--archivo-codigo", codigo}));
     // Three clearly different paces, so every machine sees the people finish in one order.
     auto rapido = jugador(carpeta, "rapido", por_internet(sala, {"--invitado", "--archivo-codigo", codigo, "--arreo", "2"}));

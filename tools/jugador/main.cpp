@@ -239,6 +239,7 @@ private:
     int salida_ = 3;
     bool salio_ = false;
     bool codigo_escrito_ = false;
+    engine::ObjectId escena_antes_ = 0;
     double recorrido_al_salir_ = 0.0;
 };
 
@@ -263,8 +264,8 @@ void Jugador::elegir_carrera() {
     }
     for (const auto& ref : selector->botones) {
         if (engine::ui::Button* b = ref.get(); b != nullptr && b->text() == op_.carrera) {
-            evento("elige la carrera " + op_.carrera);
-            b->activate();
+            escena_antes_ = escena()->id();
+            b->activate();  // reloads at the end of the frame, unless the distance is locked
             return;
         }
     }
@@ -317,6 +318,8 @@ void Jugador::guion(double delta) {
             if (tiempo_ < 1.0) {
                 return;
             }
+            evento(escena()->id() != escena_antes_ ? "elige la carrera " + op_.carrera
+                                                   : "la carrera " + op_.carrera + " esta cerrada en este perfil");
             etapa_ = 2;
             return;
         case 2:
