@@ -45,11 +45,12 @@ void set_budget(const std::string& name, double ns) { budgets()[name] = ns; }
 }  // namespace bench
 
 int main(int argc, char** argv) {
-    // `zrv_bench race` (or director, caballos, ui, tree, render) runs one area's benchmarks.
+    // `zrv_bench race` (or director, caballos, ui, tree, render, online) runs one area's benchmarks.
     static const std::map<std::string, std::string> areas = {
         {"race", "FrameOfRaceCore|WholeRace"}, {"director", "Director"},
         {"caballos", "GallopingHorses|FourBreeds"}, {"ui", "Ui"},
-        {"tree", "RaceSizedTree|PathLookup"},    {"render", "Render"}};
+        {"tree", "RaceSizedTree|PathLookup"},    {"render", "Render"},
+        {"online", "Desafio"}};
     static std::string filtro;
     bool check = false;
     std::vector<char*> args;

@@ -255,11 +255,34 @@ engine::PathFollow3D* DesafioMultijugador::_enrutador(int n) const {
 
 double DesafioMultijugador::_ahora() const { return static_cast<double>(tree().clock().ticks_msec()) / 1000.0; }
 
-bool DesafioMultijugador::hay_pantalla_inicio() const {
-    const engine::Node* escena = _escena();
-    const engine::Node* pantalla = escena != nullptr ? escena->find_child_by_name("PantallaInicio") : nullptr;
-    return pantalla != nullptr && !pantalla->is_queued_for_deletion();
+const DesafioMultijugador::Vista& DesafioMultijugador::_vista() const {
+    engine::Node* escena = _escena();
+    const engine::ObjectId id = escena != nullptr ? escena->id() : 0;
+    if (id == _vista_.escena) {
+        return _vista_;
+    }
+    _vista_ = Vista{};
+    _vista_.escena = id;
+    if (escena == nullptr) {
+        return _vista_;
+    }
+    _vista_.pantalla = engine::Ref<PantallaInicio>(dynamic_cast<PantallaInicio*>(escena->find_child_by_name("PantallaInicio")));
+    _vista_.selector = engine::Ref<engine::Node>(escena->find_child_by_name("SelectorDistancias"));
+    _vista_.pista = engine::Ref<engine::Path3D>(dynamic_cast<engine::Path3D*>(escena->find_child_by_name("TrackPath")));
+    _vista_.camara = engine::Ref<engine::Node>(escena->find_child_by_name("Camara_de_Partida"));
+    _vista_.repartidor = engine::Ref<RepartidorCaballos>(
+        dynamic_cast<RepartidorCaballos*>(escena->find_child_by_name("RepartidorCaballos")));
+    _vista_.pelajes = engine::Ref<Pelajes>(dynamic_cast<Pelajes*>(escena->find_child_by_name("Pelajes")));
+    _vista_.jockey = engine::Ref<Jockey>(escena->get_node_as<Jockey>("TrackPath/Enrutador_Caballo1/Jockey"));
+    return _vista_;
 }
+
+PantallaInicio* DesafioMultijugador::_pantalla() const {
+    PantallaInicio* p = _vista().pantalla.get();
+    return p != nullptr && !p->is_queued_for_deletion() ? p : nullptr;
+}
+
+bool DesafioMultijugador::hay_pantalla_inicio() const { return _pantalla() != nullptr; }
 
 // ---- New scenes ---------------------------------------------------------------------------------
 
@@ -284,20 +307,29 @@ void DesafioMultijugador::_revisar_escena() {
     }
 }
 
-void DesafioMultijugador::_al_estar_lista_escena() {
-    if (engine::Node* escena = _escena()) {
-        if (engine::Node* pista = escena->find_child_by_name("TrackPath")) {
-            for (int n = 1;; ++n) {
-                auto* r = dynamic_cast<engine::PathFollow3D*>(
-                    pista->find_child_by_name("Enrutador_Caballo" + std::to_string(n)));
-                if (r == nullptr) {
-                    break;
-                }
-                _nodos[n] = engine::Ref<engine::PathFollow3D>(*r);
-            }
+std::vector<engine::PathFollow3D*> DesafioMultijugador::_enrutadores_de_la_escena() const {
+    std::vector<engine::PathFollow3D*> enrutadores;
+    engine::Node* pista = _vista().pista.get();
+    for (int n = 1; pista != nullptr; ++n) {
+        auto* r = dynamic_cast<engine::PathFollow3D*>(pista->find_child_by_name("Enrutador_Caballo" + std::to_string(n)));
+        if (r == nullptr) {
+            break;
         }
+        enrutadores.push_back(r);
     }
-    _caballos = static_cast<int>(_nodos.size());
+    return enrutadores;
+}
+
+int DesafioMultijugador::_contar_caballos() const {
+    // The table is empty while a new scene waits to be ready; its routers are there already.
+    return _nodos.empty() ? static_cast<int>(_enrutadores_de_la_escena().size()) : static_cast<int>(_nodos.size());
+}
+
+void DesafioMultijugador::_al_estar_lista_escena() {
+    int n = 0;
+    for (engine::PathFollow3D* r : _enrutadores_de_la_escena()) {
+        _nodos[++n] = engine::Ref<engine::PathFollow3D>(*r);
+    }
     if (_rol == NADA) {
         return;
     }
@@ -334,27 +366,33 @@ void DesafioMultijugador::_al_entrar_nodo(engine::Node& nodo) {
 }
 
 void DesafioMultijugador::_fila_pausa(bool visible) {
-    engine::Node* escena = _escena();
-    auto* jockey = escena != nullptr ? escena->get_node_as<Jockey>("TrackPath/Enrutador_Caballo1/Jockey") : nullptr;
+    const Vista& v = _vista();
+    Jockey* jockey = v.jockey.get();
     auto* pausa = jockey != nullptr ? dynamic_cast<engine::ui::Button*>(jockey->_boton_pausa.get()) : nullptr;
     if (pausa == nullptr) {
         return;
     }
-    engine::Node* fila = pausa->parent();
-    engine::Node* capa = fila != nullptr ? fila->parent() : nullptr;
-    if (capa == nullptr) {
-        pausa->set_visible(visible);
-        return;
-    }
-    std::vector<engine::Node*> pila{capa};
-    while (!pila.empty()) {
-        engine::Node* n = pila.back();
-        pila.pop_back();
-        if (auto* b = dynamic_cast<engine::ui::Button*>(n); b != nullptr && b->is_visible() != visible) {
-            b->set_visible(visible);
+    if (v.pausa_de != pausa->id()) {
+        // Every button under the row's layer (only the pause button when the row has none).
+        _vista_.pausa_de = pausa->id();
+        _vista_.fila_pausa.clear();
+        engine::Node* fila = pausa->parent();
+        engine::Node* capa = fila != nullptr ? fila->parent() : nullptr;
+        std::vector<engine::Node*> pila{capa != nullptr ? capa : pausa};
+        while (!pila.empty()) {
+            engine::Node* n = pila.back();
+            pila.pop_back();
+            if (auto* b = dynamic_cast<engine::ui::Button*>(n)) {
+                _vista_.fila_pausa.emplace_back(*b);
+            }
+            for (const auto& hijo : n->children()) {
+                pila.push_back(hijo.get());
+            }
         }
-        for (const auto& hijo : n->children()) {
-            pila.push_back(hijo.get());
+    }
+    for (const auto& ref : v.fila_pausa) {
+        if (engine::ui::Button* b = ref.get(); b != nullptr && b->is_visible() != visible) {
+            b->set_visible(visible);
         }
     }
 }
@@ -373,7 +411,7 @@ void DesafioMultijugador::_actualizar_pantalla_inicio() {
     if (!presente) {
         return;
     }
-    auto* pantalla = dynamic_cast<PantallaInicio*>(_escena()->find_child_by_name("PantallaInicio"));
+    PantallaInicio* pantalla = _pantalla();
     engine::ui::Button* partida = pantalla != nullptr ? pantalla->boton_partida.get() : nullptr;
     if (partida == nullptr || partida->is_queued_for_deletion()) {
         return;
@@ -385,7 +423,7 @@ void DesafioMultijugador::_actualizar_pantalla_inicio() {
         if (partida->is_visible()) {
             partida->set_visible(false);
         }
-        if (auto* selector = dynamic_cast<engine::ui::CanvasLayer*>(_escena()->find_child_by_name("SelectorDistancias"));
+        if (auto* selector = dynamic_cast<engine::ui::CanvasLayer*>(_vista().selector.get());
             selector != nullptr && selector->is_visible()) {
             selector->hide();
         }
@@ -462,18 +500,15 @@ void DesafioMultijugador::_salir(const std::string& mensaje) {
     _quitar_todos_los_fantasmas();
     _reiniciar_estado();
     _cerrar_red_local();
-    if (engine::Node* escena = _escena()) {
-        if (hay_pantalla_inicio()) {
-            auto* pantalla = dynamic_cast<PantallaInicio*>(escena->find_child_by_name("PantallaInicio"));
-            if (engine::ui::Button* partida = pantalla != nullptr ? pantalla->boton_partida.get() : nullptr) {
-                partida->set_visible(true);
-                partida->set_disabled(false);
-            }
+    if (PantallaInicio* pantalla = _pantalla()) {
+        if (engine::ui::Button* partida = pantalla->boton_partida.get()) {
+            partida->set_visible(true);
+            partida->set_disabled(false);
         }
-        if (tree().paused()) {
-            if (auto* selector = dynamic_cast<engine::ui::CanvasLayer*>(escena->find_child_by_name("SelectorDistancias"))) {
-                selector->show();
-            }
+    }
+    if (tree().paused()) {
+        if (auto* selector = dynamic_cast<engine::ui::CanvasLayer*>(_vista().selector.get())) {
+            selector->show();
         }
     }
     _fila_pausa(true);
@@ -576,9 +611,7 @@ void DesafioMultijugador::_al_conectar_peer(int id) {
     for (const auto& [peer, numero] : _numero_de_peer) {
         ocupados.push_back(numero);
     }
-    // During a reload the router table is empty: the last scene's count still stands.
-    const int caballos = _nodos.empty() ? _caballos : static_cast<int>(_nodos.size());
-    const int numero = numero_libre(ocupados, maximo_jugadores, caballos);
+    const int numero = numero_libre(ocupados, maximo_jugadores, _contar_caballos());
     if (numero == 0) {
         if (_modo_internet) {
             red.rpc(id, "_r_rechazado", {Variant(TEXTO_LLENA)});
@@ -823,7 +856,7 @@ void DesafioMultijugador::_r_arrancar(const engine::Array& args) {
     if (!id || *id != _id_carrera || !hay_pantalla_inicio()) {
         return;
     }
-    if (auto* pantalla = dynamic_cast<PantallaInicio*>(_escena()->find_child_by_name("PantallaInicio"))) {
+    if (PantallaInicio* pantalla = _pantalla()) {
         _log("arranca la carrera " + std::to_string(*id));
         pantalla->_iniciar_cuenta();
     }
@@ -841,8 +874,7 @@ void DesafioMultijugador::_r_rechazado(const engine::Array& args) {
 // ---- Positions and ghosts -----------------------------------------------------------------------
 
 double DesafioMultijugador::_largo_pista() const {
-    const engine::Node* escena = _escena();
-    const auto* pista = escena != nullptr ? dynamic_cast<const engine::Path3D*>(escena->find_child_by_name("TrackPath")) : nullptr;
+    const engine::Path3D* pista = _vista().pista.get();
     return pista != nullptr && pista->curve() ? pista->curve()->baked_length() : 0.0;
 }
 
@@ -921,8 +953,10 @@ void DesafioMultijugador::_aplicar_remotos(double delta) {
             continue;
         }
         const double distancia = seguir_muestra(e, ahora, delta, L, a);
+        if (r->h_offset() != e.ver_h) {
+            r->set_h_offset(e.ver_h);
+        }
         r->set_progress(distancia);
-        r->set_h_offset(e.ver_h);
         if (auto* rival = dynamic_cast<EnrutadorRival*>(r)) {
             rival->_corregir_rumbo();
         }
@@ -1038,11 +1072,8 @@ void DesafioMultijugador::_quitar_todos_los_fantasmas() {
     }
     _fantasmas.clear();
     if (_seguir_lote_original) {
-        if (engine::Node* escena = _escena()) {
-            if (engine::Node* camara = escena->find_child_by_name("Camara_de_Partida");
-                camara != nullptr && camara->has_property("seguir_a_todo_el_lote")) {
-                camara->set("seguir_a_todo_el_lote", Variant(*_seguir_lote_original));
-            }
+        if (engine::Node* camara = _vista().camara.get(); camara != nullptr && camara->has_property("seguir_a_todo_el_lote")) {
+            camara->set("seguir_a_todo_el_lote", Variant(*_seguir_lote_original));
         }
     }
 }
@@ -1068,8 +1099,7 @@ void DesafioMultijugador::_mantener_fantasmas() {
 }
 
 void DesafioMultijugador::_encuadre_partida() {
-    engine::Node* escena = _escena();
-    engine::Node* camara = escena != nullptr ? escena->find_child_by_name("Camara_de_Partida") : nullptr;
+    engine::Node* camara = _vista().camara.get();
     if (camara == nullptr || !camara->has_property("seguir_a_todo_el_lote")) {
         return;
     }
@@ -1154,8 +1184,7 @@ void DesafioMultijugador::_anunciar(double delta) {
         return;
     }
     // A full race is not announced: whoever heard it would be turned away.
-    const int caballos = _nodos.empty() ? _caballos : static_cast<int>(_nodos.size());
-    if (personas() >= capacidad_carrera(maximo_jugadores, caballos)) {
+    if (personas() >= capacidad_carrera(maximo_jugadores, _contar_caballos())) {
         return;
     }
     _t_anuncio -= delta;
@@ -1405,8 +1434,7 @@ void DesafioMultijugador::_avisar(const std::string& texto) {
 
 void DesafioMultijugador::_colocar_bajo_distancias() {
     PanelDesafio* p = _panel.get();
-    engine::Node* escena = _escena();
-    engine::Node* selector = escena != nullptr ? escena->find_child_by_name("SelectorDistancias") : nullptr;
+    engine::Node* selector = _vista().selector.get();
     engine::ui::VBoxContainer* lista = nullptr;
     if (selector != nullptr) {
         for (const auto& hijo : selector->children()) {
@@ -1587,31 +1615,34 @@ void DesafioMultijugador::_r_gesto(const engine::Array& args) {
     _hacer_gesto(numero_local(g->n, _mi_numero), g->tipo);
 }
 
-engine::Node* DesafioMultijugador::_jinete(int n) {
+DesafioMultijugador::Jinete* DesafioMultijugador::_jinete(int n) {
     if (auto it = _jinetes.find(n); it != _jinetes.end()) {
-        engine::Node* j = it->second.get();
-        auto* j3 = dynamic_cast<engine::Node3D*>(j);
-        if (j != nullptr && (j3 == nullptr || j3->is_visible_in_tree())) {
-            return j;
+        const engine::Node3D* modelo = it->second.modelo.get();
+        if (it->second.nodo.get() != nullptr && modelo != nullptr && modelo->is_visible()) {
+            return &it->second;
         }
-        _jinetes.erase(it);
+        _jinetes.erase(it);  // its model was swapped or freed
     }
     engine::PathFollow3D* r = _enrutador(n);
     engine::Node3D* modelo = r != nullptr ? modelo_visible(*r) : nullptr;
     engine::Node* j = modelo != nullptr ? jinete_bajo(*modelo) : nullptr;
-    if (j != nullptr) {
-        _jinetes[n] = engine::Ref<engine::Node>(*j);
+    if (j == nullptr) {
+        return nullptr;
     }
-    return j;
+    Jinete& nuevo = _jinetes[n];
+    nuevo.nodo = engine::Ref<engine::Node>(*j);
+    nuevo.modelo = engine::Ref<engine::Node3D>(*modelo);
+    nuevo.tripo = engine::Ref<Jockey_Tripo_250926>(dynamic_cast<Jockey_Tripo_250926*>(j));
+    return &nuevo;
 }
 
 void DesafioMultijugador::_hacer_gesto(int n, const std::string& tipo) {
-    engine::Node* jinete = _jinete(n);
+    Jinete* jinete = _jinete(n);
     if (jinete == nullptr) {
         return;
     }
     if (tipo == GESTO_LATIGO) {
-        if (auto* latigo = dynamic_cast<ConLatigazo*>(jinete)) {
+        if (auto* latigo = dynamic_cast<ConLatigazo*>(jinete->nodo.get())) {
             latigo->latigazo(1);
         }
     } else if (tipo == GESTO_ARREO) {
@@ -1623,18 +1654,26 @@ void DesafioMultijugador::_mantener_gestos() {
     const double ahora = _ahora();
     for (int h : _humanos) {
         const int n = numero_local(h, _mi_numero);
-        if (n == 1) {
-            continue;
-        }
-        engine::Node* jinete = _jinete(n);
+        Jinete* jinete = n != 1 ? _jinete(n) : nullptr;
         if (jinete == nullptr) {
             continue;
         }
-        fijar_si_distinto(*jinete, "arreo_automatico", Variant(false));
-        fijar_si_distinto(*jinete, "latigo_automatico", Variant(false));
         auto it = _arreo_hasta.find(n);
-        if (it != _arreo_hasta.end() && ahora < it->second && jinete->has_property("_arreo")) {
-            jinete->set("_arreo", Variant(1.0));
+        const bool arreando = it != _arreo_hasta.end() && ahora < it->second;
+        // The game's own rider directly; any other rider class by the names of its members.
+        if (Jockey_Tripo_250926* t = jinete->tripo.get()) {
+            t->arreo_automatico = false;
+            t->latigo_automatico = false;
+            if (arreando) {
+                t->_arreo = 1.0;
+            }
+            continue;
+        }
+        engine::Node& otro = *jinete->nodo.get();
+        fijar_si_distinto(otro, "arreo_automatico", Variant(false));
+        fijar_si_distinto(otro, "latigo_automatico", Variant(false));
+        if (arreando && otro.has_property("_arreo")) {
+            otro.set("_arreo", Variant(1.0));
         }
     }
 }
@@ -1659,10 +1698,10 @@ engine::Dictionary DesafioMultijugador::_mis_sedas() const {
             d.set(campo, v.type() == Variant::Type::Color ? Variant(v.as_color().to_hex()) : v);
         }
     }
-    if (auto* repartidor = dynamic_cast<RepartidorCaballos*>(escena->find_child_by_name("RepartidorCaballos"))) {
+    if (RepartidorCaballos* repartidor = _vista().repartidor.get()) {
         d.set("raza", repartidor->_raza_del_jugador());
     }
-    if (auto* pelajes = dynamic_cast<Pelajes*>(escena->find_child_by_name("Pelajes"))) {
+    if (Pelajes* pelajes = _vista().pelajes.get()) {
         d.set("pelaje", pelajes->pelaje_jugador);
     }
     return d;
@@ -1739,8 +1778,7 @@ void DesafioMultijugador::_poner_sedas_pendientes() {
     if (_sedas.empty()) {
         return;
     }
-    engine::Node* escena = _escena();
-    auto* pelajes = escena != nullptr ? dynamic_cast<Pelajes*>(escena->find_child_by_name("Pelajes")) : nullptr;
+    Pelajes* pelajes = _vista().pelajes.get();
     for (const auto& [numero, sedas] : _sedas) {
         const int n = numero_local(numero, _mi_numero);
         engine::PathFollow3D* r = _enrutador(n);
@@ -1757,7 +1795,8 @@ void DesafioMultijugador::_poner_sedas_pendientes() {
             p.raza = true;
         }
         if (!p.seda) {
-            engine::Node* jinete = _jinete(n);
+            Jinete* j = _jinete(n);
+            engine::Node* jinete = j != nullptr ? j->nodo.get() : nullptr;
             if (jinete == nullptr) {
                 p.seda = true;
             } else if (jinete->get("_vestido").as_bool()) {
@@ -1766,7 +1805,7 @@ void DesafioMultijugador::_poner_sedas_pendientes() {
                         jinete->set(campo, *v);
                     }
                 }
-                if (auto* tripo = dynamic_cast<Jockey_Tripo_250926*>(jinete)) {
+                if (Jockey_Tripo_250926* tripo = j->tripo.get()) {
                     tripo->_pintar();
                 }
                 p.seda = true;
@@ -1786,10 +1825,7 @@ void DesafioMultijugador::_poner_sedas_pendientes() {
 }
 
 bool DesafioMultijugador::_poner_raza(engine::Node3D& enrutador, const std::string& raza) {
-    engine::Node* escena = _escena();
-    auto* repartidor = escena != nullptr
-                           ? dynamic_cast<RepartidorCaballos*>(escena->find_child_by_name("RepartidorCaballos"))
-                           : nullptr;
+    RepartidorCaballos* repartidor = _vista().repartidor.get();
     const std::string ruta = repartidor != nullptr ? repartidor->escena_de_raza(raza) : std::string();
     engine::ResourceLoader& recursos = tree().resources();
     const std::string archivo = ruta.empty() ? std::string() : recursos.resolve(ruta);
@@ -1840,8 +1876,7 @@ bool DesafioMultijugador::_poner_raza(engine::Node3D& enrutador, const std::stri
 }
 
 void DesafioMultijugador::_pintar_pelaje(engine::Node3D& enrutador, const engine::Color& color) {
-    engine::Node* escena = _escena();
-    auto* pelajes = escena != nullptr ? dynamic_cast<Pelajes*>(escena->find_child_by_name("Pelajes")) : nullptr;
+    Pelajes* pelajes = _vista().pelajes.get();
     if (pelajes == nullptr) {
         return;
     }

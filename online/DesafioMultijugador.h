@@ -36,6 +36,7 @@
 
 namespace engine {
 class Node3D;
+class Path3D;
 class PathFollow3D;
 struct HttpResponse;
 namespace ui {
@@ -46,6 +47,11 @@ class Button;
 namespace zrv {
 
 class GestorNivel;
+class Jockey;
+class Jockey_Tripo_250926;
+class PantallaInicio;
+class Pelajes;
+class RepartidorCaballos;
 
 class DesafioMultijugador final : public engine::Node {
 public:
@@ -148,7 +154,6 @@ public:
     const std::string& aviso() const { return _aviso; }  // "" when none runs
     const std::string& texto_de_estado() const { return _estado_texto; }
     PanelDesafio* panel() const { return _panel.get(); }
-    int caballos_conocidos() const { return _caballos; }
     int posiciones_recibidas() const { return _posiciones_recibidas; }  // accepted so far
 
     // One frame of the challenge, as _process runs it (benchmarks drive it directly).
@@ -178,6 +183,25 @@ private:
         bool pelaje = false;
         bool listo = false;
     };
+    // The nodes of the current scene this component talks to, looked up once per scene.
+    struct Vista {
+        engine::ObjectId escena = 0;
+        engine::Ref<PantallaInicio> pantalla;
+        engine::Ref<engine::Node> selector;  // SelectorDistancias
+        engine::Ref<engine::Path3D> pista;
+        engine::Ref<engine::Node> camara;  // Camara_de_Partida
+        engine::Ref<RepartidorCaballos> repartidor;
+        engine::Ref<Pelajes> pelajes;
+        engine::Ref<Jockey> jockey;
+        engine::ObjectId pausa_de = 0;  // the pause button the row below was found from
+        std::vector<engine::Ref<engine::ui::Button>> fila_pausa;
+    };
+    // A remote horse's rider as last found, with the model it rides in.
+    struct Jinete {
+        engine::Ref<engine::Node> nodo;
+        engine::Ref<engine::Node3D> modelo;
+        engine::Ref<Jockey_Tripo_250926> tripo;  // set for the game's own rider class
+    };
     struct CuentaGestos {
         double desde = 0.0;  // s, start of the current second
         int cuantos = 0;
@@ -186,6 +210,8 @@ private:
     // Scene pick-up and lobby control
     void _revisar_escena();
     void _al_estar_lista_escena();
+    std::vector<engine::PathFollow3D*> _enrutadores_de_la_escena() const;  // 1, 2, ... in order
+    int _contar_caballos() const;
     void _al_entrar_nodo(engine::Node& nodo);
     void _actualizar_pantalla_inicio();
     void _fila_pausa(bool visible);
@@ -273,14 +299,17 @@ private:
     void _poner_sedas_pendientes();
     bool _poner_raza(engine::Node3D& enrutador, const std::string& raza);
     void _pintar_pelaje(engine::Node3D& enrutador, const engine::Color& color);
-    engine::Node* _jinete(int n);
+    Jinete* _jinete(int n);
 
     void _log(const std::string& texto) const;
 
     GestorNivel* _gestor() const;
     engine::Node* _escena() const;
+    const Vista& _vista() const;  // refreshed when the current scene changes
+    PantallaInicio* _pantalla() const;  // the start screen when present
     engine::PathFollow3D* _enrutador(int n) const;
 
+    mutable Vista _vista_;
     engine::Random _rng;
     engine::Ref<PanelDesafio> _panel;
     std::unique_ptr<engine::UdpSocket> _udp_anuncio;
@@ -289,12 +318,11 @@ private:
     std::uint64_t _despertador = 0;  // the wake-up request's handle, 0 when none runs
     bool _esperando_cortafuegos = false;  // the firewall step runs; no second race meanwhile
     int _posiciones_recibidas = 0;
-    int _caballos = 0;  // routers of the last ready scene, kept through reloads
     std::vector<Fantasma> _fantasmas;
     std::optional<bool> _seguir_lote_original;
     std::map<int, SedasPuestas> _sedas_puestas;
     std::map<int, double> _arreo_hasta;  // local horse number -> local clock, s
-    std::map<int, engine::Ref<engine::Node>> _jinetes;  // local horse number -> rider
+    std::map<int, Jinete> _jinetes;  // local horse number -> rider
     std::map<int, CuentaGestos> _gestos_de_peer;
     double _t_revisar_sedas = 0.0;
     bool _arranque_conectado = false;

@@ -73,5 +73,24 @@ TEST(CarreraLanLenta, TwoProcessesRaceFromTheBeaconToTheSameFinishingOrder) {
     }
 }
 
+TEST(CarreraLan, AHostQuittingMidRaceLeavesTheGuestsSceneRunning) {
+    CarpetaTemporal carpeta("lan_se_fue");
+    const std::vector<std::string> red{"--lan", "--puerto-juego", std::to_string(puerto_libre()),
+                                       "--puerto-busqueda", std::to_string(puerto_libre()),
+                                       "--anuncio", "127.0.0.1", "--ritmo", "3", "--segundos", "60"};
+    auto con = [&red](std::vector<std::string> propias) {
+        propias.insert(propias.end(), red.begin(), red.end());
+        return propias;
+    };
+    auto anfitrion = jugador(carpeta, "anfitrion", con({"--anfitrion", "--salir-a", "3"}));
+    auto invitado = jugador(carpeta, "invitado", con({"--invitado", "--direccion", " 127.0.0.1 "}));
+    EXPECT_TRUE(invitado->esperar_texto("arranca la cuenta", 30s));
+    EXPECT_EQ(anfitrion->esperar_fin(20s), 0);
+    const auto salida = invitado->esperar_texto("fuera del desafio: ", 15s);
+    ASSERT_TRUE(salida);
+    EXPECT_NE(salida->find("EL QUE CREÓ LA CARRERA SE DESCONECTÓ"), std::string::npos);
+    EXPECT_TRUE(invitado->esperar_texto("la carrera sigue", 10s));
+}
+
 }  // namespace
 }  // namespace zrv::prueba
