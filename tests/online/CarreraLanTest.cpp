@@ -19,14 +19,15 @@ std::string orden_de(const std::optional<std::string>& linea) {
     return linea->substr(linea->find("orden ") + 6);
 }
 
-// Position messages per second during the race, as one process counted them.
-std::vector<int> ritmos(const Proceso& p) {
-    std::vector<int> r;
-    static const std::regex patron("posiciones: ([0-9]+) en el ultimo segundo");
+// Position messages per second of their sender's clock during the race, as one process
+// counted them.
+std::vector<double> ritmos(const Proceso& p) {
+    std::vector<double> r;
+    static const std::regex patron("posiciones: ([0-9]+) en ([0-9.]+) s del otro");
     for (const std::string& l : p.lineas_con("posiciones: ")) {
         std::smatch m;
-        if (std::regex_search(l, m, patron)) {
-            r.push_back(std::stoi(m[1]));
+        if (std::regex_search(l, m, patron) && std::stod(m[2]) >= 0.5) {
+            r.push_back(std::stoi(m[1]) / std::stod(m[2]));
         }
     }
     return r;
@@ -61,14 +62,14 @@ TEST(CarreraLanLenta, TwoProcessesRaceFromTheBeaconToTheSameFinishingOrder) {
     EXPECT_EQ(anfitrion->esperar_fin(20s), 0);
     EXPECT_EQ(invitado->esperar_fin(20s), 0);
 
-    // About 20 a second each way once the race is on (the first second includes the start).
+    // About 20 a second each way while the race runs.
     for (const Proceso* p : {anfitrion.get(), invitado.get()}) {
-        const std::vector<int> r = ritmos(*p);
+        const std::vector<double> r = ritmos(*p);
         ASSERT_GE(r.size(), 10u);
-        for (size_t i = 1; i < r.size(); ++i) {
+        for (size_t i = 0; i < r.size(); ++i) {
             SCOPED_TRACE("second " + std::to_string(i));
-            EXPECT_GE(r[i], 16);
-            EXPECT_LE(r[i], 24);
+            EXPECT_GE(r[i], 16.0);
+            EXPECT_LE(r[i], 24.0);
         }
     }
 }

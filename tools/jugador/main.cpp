@@ -233,6 +233,7 @@ private:
     bool todos_listos_ = false;
     bool pantalla_ = true;
     int posiciones_ = 0;
+    double reloj_otro_ = 0.0;  // s, the other program's clock at the last count
     double segundo_ = 0.0;
     bool tabla_ = false;
     double fin_ = -1.0;
@@ -433,9 +434,18 @@ void Jugador::observar(double delta) {
     if (largada_ >= 0.0 && !tabla_) {
         segundo_ += delta;
         if (segundo_ >= 1.0) {
+            // Counted against the sender's own clock, carried in its messages, so the rate
+            // reads true whichever of the two programs runs behind.
             const int ahora = d.posiciones_recibidas();
-            evento("posiciones: " + std::to_string(ahora - posiciones_) + " en el ultimo segundo");
+            const double reloj = d._remotos.empty() ? 0.0 : d._remotos.begin()->second.t;
+            if (reloj_otro_ > 0.0 && reloj > reloj_otro_) {
+                char linea[96];
+                std::snprintf(linea, sizeof linea, "posiciones: %d en %.2f s del otro", ahora - posiciones_,
+                              reloj - reloj_otro_);
+                evento(linea);
+            }
             posiciones_ = ahora;
+            reloj_otro_ = reloj;
             segundo_ -= 1.0;
         }
     }
