@@ -3,6 +3,8 @@
 #include "engine/ui/HBoxContainer.h"
 #include "engine/ui/VBoxContainer.h"
 
+#include <algorithm>
+
 namespace zrv {
 
 namespace {
@@ -179,13 +181,15 @@ engine::ui::LineEdit& PanelDesafio::_campo(engine::Node& padre, const std::strin
                                            const std::string& guia, engine::Vector2 minimo) {
     auto& c = padre.add_child(std::make_unique<engine::ui::LineEdit>(nombre));
     c.placeholder_text = guia;
-    c.set_custom_minimum_size(minimo);
     auto estilo = caja_ventana(_aspecto.color_fondo_botones, _aspecto.color_borde, MARGEN_CAMPO);
     c.style_normal = c.style_focus = c.style_read_only = estilo;
     c.font_color = _aspecto.color_texto;
     c.caret_color = _aspecto.color_texto;
     c.font = _fuente;
     c.font_size = _aspecto.tamano_texto_panel;
+    // Wide enough for its hint in whatever font stands in for the panel's.
+    const float guia_ancho = c.get_font().string_width(guia, c.get_font_size()) + 2.0f * MARGEN_CAMPO + 8.0f;
+    c.set_custom_minimum_size({std::max(minimo.x, guia_ancho), minimo.y});
     c.update_minimum_size();
     return c;
 }

@@ -181,6 +181,26 @@ TEST(DesafioEscena, TheStartWaitsForEveryGuestOfTheCurrentRaceAndLeavingGivesItB
     EXPECT_FALSE(m[0].pantalla()->boton_partida->is_disabled());
 }
 
+TEST(DesafioEscena, ANewSceneIsReadyTwoFramesAfterTheFrameThatFirstSeesIt) {
+    Mesa m("desafio_espera", 1);
+    DesafioMultijugador& d = m.d(0);
+    d._crear_carrera();
+    const int id = d._id_carrera;
+    m[0].app.tree().reload_current_scene();
+    m.cuadros(1);  // the reload, at the end of this frame
+    EXPECT_TRUE(d._escena_lista);
+    m.cuadros(1);  // seen here
+    EXPECT_FALSE(d._escena_lista);
+    EXPECT_TRUE(d._nodos.empty());
+    EXPECT_EQ(d._id_carrera, id + 1);
+    m.cuadros(1);
+    EXPECT_FALSE(d._escena_lista);
+    m.cuadros(1);
+    EXPECT_TRUE(d._escena_lista);
+    EXPECT_EQ(d._nodos.size(), 10u);
+    EXPECT_EQ(d._nodos.at(1).get(), enrutador(m[0], 1));
+}
+
 TEST(DesafioEscena, PlayingAgainInAChallengeReloadsToTheStartScreen) {
     Mesa m("desafio_otra_vez", 1);
     m.d(0)._crear_carrera();

@@ -71,6 +71,7 @@ TEST(DesafioPanel, TheChallengeButtonSitsUnderTheDistanceListOnlyWhenShown) {
     solo.cuadros(3);
     DesafioMultijugador& d = prueba::desafio(solo);
     ASSERT_NE(d.panel(), nullptr);
+    EXPECT_EQ(d.panel()->layer, 120);  // above the start screen and the menus
     EXPECT_FALSE(d.panel()->boton->is_visible());  // hidden unless the game shows it
     EXPECT_FALSE(d.panel()->boton_ia->is_visible());
 
@@ -247,6 +248,19 @@ TEST(DesafioPanel, InternetRoomsWorkOverVerifiedTls) {
     fuera.d(0)._crear_carrera_internet();
     ASSERT_TRUE(esperar(fuera, [&] { return fuera.d(0)._rol == DesafioMultijugador::NADA; }));
     EXPECT_EQ(fuera.d(0).aviso(), "NO SE PUDO LLEGAR AL SERVIDOR. REVISA TU INTERNET");
+}
+
+TEST(DesafioPanel, AServerTooSleepyForTheWakeUpTimeEndsTheChallenge) {
+    prueba::Sala sala({"--demora-despertar", "5"});
+    Mesa m("panel_dormido", 1);
+    DesafioMultijugador& d = m.d(0);
+    d.servidor_internet = sala.servidor();
+    d.segundos_para_despertar = 0.5;
+    const auto antes = std::chrono::steady_clock::now();
+    d._crear_carrera_internet();
+    ASSERT_TRUE(esperar(m, [&] { return d._rol == DesafioMultijugador::NADA; }, 10s));
+    EXPECT_LT(std::chrono::steady_clock::now() - antes, 4s);
+    EXPECT_EQ(d.aviso(), "NO SE PUDO LLEGAR AL SERVIDOR. REVISA TU INTERNET");
 }
 
 TEST(DesafioPanel, LeavingWhileTheServerWakesCancelsTheWakeUp) {
