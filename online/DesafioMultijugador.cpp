@@ -472,7 +472,6 @@ void DesafioMultijugador::_hacerse_invitado() {
     _puestos_invitado.clear();
     _entrar_modo_grupo();
     _udp_escucha.reset();
-    _escuchando = false;
     _panel_abierto = false;
 }
 
@@ -1118,7 +1117,6 @@ void DesafioMultijugador::_crear_carrera() {
     _panel_abierto = false;
     _modo_internet = false;
     _codigo.clear();
-    _escuchando = false;
     _udp_escucha.reset();
     engine::OS& os = engine::OS::of(tree());
     const std::string ejecutable = os.executable_path();
@@ -1220,7 +1218,6 @@ void DesafioMultijugador::_mostrar_unirse() {
         return;
     }
     _udp_escucha->set_broadcast(true);
-    _escuchando = true;
 }
 
 void DesafioMultijugador::_leer_anuncios() {
@@ -1274,7 +1271,6 @@ void DesafioMultijugador::_conectar(const std::string& texto) {
 void DesafioMultijugador::_cerrar_red_local() {
     _udp_anuncio.reset();
     _udp_escucha.reset();
-    _escuchando = false;
 }
 
 // ---- Internet rooms -----------------------------------------------------------------------------
@@ -1285,7 +1281,6 @@ void DesafioMultijugador::_crear_carrera_internet() {
     }
     _panel_abierto = false;
     _udp_escucha.reset();
-    _escuchando = false;
     _codigo = sortear_codigo(_rng, letras_del_codigo);
     _modo_internet = true;
     _motivo_cierre.clear();
@@ -1410,14 +1405,12 @@ void DesafioMultijugador::_al_pulsar_boton() {
     _poner_estado_panel("¿CREAS LA CARRERA O TE UNES A UNA?");
     if (!_panel_abierto) {
         _udp_escucha.reset();
-        _escuchando = false;
     }
 }
 
 void DesafioMultijugador::_cerrar_panel() {
     _panel_abierto = false;
     _udp_escucha.reset();
-    _escuchando = false;
 }
 
 void DesafioMultijugador::_poner_estado_panel(const std::string& texto) {

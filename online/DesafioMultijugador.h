@@ -325,13 +325,10 @@ private:
     std::map<int, Jinete> _jinetes;  // local horse number -> rider
     std::map<int, CuentaGestos> _gestos_de_peer;
     double _t_revisar_sedas = 0.0;
-    bool _arranque_conectado = false;
     std::string _aviso;
     double _aviso_restante = 0.0;
     std::string _estado_texto;
     bool _panel_abierto = false;
-    bool _escuchando = false;
-    bool _pantalla_antes = false;
 };
 
 }  // namespace zrv
