@@ -274,10 +274,11 @@ TEST(DesafioPanel, LeavingWhileTheServerWakesCancelsTheWakeUp) {
     d._al_pulsar_boton();  // SALIR
     EXPECT_FALSE(d._despertando);
     EXPECT_EQ(d.aviso(), "SALISTE DEL DESAFÍO MULTIJUGADOR");
+    // Past the server's answer (real time) and past the notice's four seconds (game time).
     const auto fin = std::chrono::steady_clock::now() + 2s;
-    while (std::chrono::steady_clock::now() < fin) {  // past the server's answer
+    for (int cuadro = 0; cuadro < 300 || std::chrono::steady_clock::now() < fin; ++cuadro) {
         m.cuadros(1);
-        std::this_thread::sleep_for(5ms);
+        std::this_thread::sleep_for(2ms);
     }
     EXPECT_EQ(d._rol, DesafioMultijugador::NADA);
     EXPECT_EQ(engine::Multiplayer::of(m[0].app.tree()).peer(), nullptr);
