@@ -3,6 +3,8 @@
 // lifts the pause and removes the screen (optionally after its own 3-2-1).
 #pragma once
 
+#include "director/PantallaQueCuenta.h"
+
 #include "engine/core/ClassInfo.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Button.h"
@@ -18,7 +20,7 @@
 
 namespace zrv {
 
-class PantallaInicio : public engine::ui::CanvasLayer {
+class PantallaInicio : public engine::ui::CanvasLayer, public PantallaQueCuenta {
 public:
     using Color = engine::Color;
     using Vector2 = engine::Vector2;
@@ -86,8 +88,8 @@ public:
     explicit PantallaInicio(std::string name = "PantallaInicio");
     static void bind_class(engine::ClassInfo<PantallaInicio>& info);
 
-    // The start action.
-    void _iniciar_cuenta();
+    // The start action (the race director's play-again start calls it too).
+    void _iniciar_cuenta() override;
 
     // The ring's shader source (uniforms tam, grosor, radio, c1, c2, c3, velocidad).
     static const char* const SHADER_ANILLO;

@@ -202,6 +202,14 @@ TEST(DesafioEscena, ANewSceneIsReadyTwoFramesAfterTheFrameThatFirstSeesIt) {
 }
 
 TEST(DesafioEscena, PlayingAgainInAChallengeReloadsToTheStartScreen) {
+    // Alone, "JUGAR OTRA VEZ" skips the start screen...
+    Mesa solo("desafio_otra_vez_solo", 1);
+    solo[0].app.tree().root().set_meta("jugar_otra_vez", engine::Variant(true));
+    solo[0].app.tree().reload_current_scene();
+    solo.cuadros(5);
+    EXPECT_EQ(solo[0].pantalla(), nullptr);
+    EXPECT_FALSE(solo[0].app.tree().paused());
+    // ...in a challenge it does not: only the host's start starts a race.
     Mesa m("desafio_otra_vez", 1);
     m.d(0)._crear_carrera();
     m[0].app.tree().root().set_meta("jugar_otra_vez", engine::Variant(true));
