@@ -181,6 +181,30 @@ TEST(DesafioEscena, TheStartWaitsForEveryGuestOfTheCurrentRaceAndLeavingGivesItB
     EXPECT_FALSE(m[0].pantalla()->boton_partida->is_disabled());
 }
 
+TEST(DesafioEscena, ThePauseRowIsOutOfReachForTheWholeChallenge) {
+    Mesa m("desafio_pausa", 1);
+    m[0].pantalla()->esconder_pausa_en_inicio = false;  // only the challenge hides it now
+    engine::ui::Button* pausa = boton_pausa(m[0]);
+    ASSERT_NE(pausa, nullptr);
+    for (const auto& hijo : pausa->parent()->children()) {
+        if (auto* b = dynamic_cast<engine::ui::Button*>(hijo.get())) {
+            b->show();  // the start screen had hidden them before we told it not to
+        }
+    }
+    m.cuadros(2);
+    ASSERT_TRUE(pausa->is_visible());
+    m.d(0)._crear_carrera();
+    m.cuadros(1);
+    EXPECT_FALSE(pausa->is_visible());
+    for (const auto& hijo : pausa->parent()->children()) {
+        if (auto* b = dynamic_cast<engine::ui::Button*>(hijo.get())) {
+            EXPECT_FALSE(b->is_visible()) << b->text();  // "REINICIAR" beside it too
+        }
+    }
+    m.d(0)._salir();
+    EXPECT_TRUE(pausa->is_visible());
+}
+
 TEST(DesafioEscena, ANewSceneIsReadyTwoFramesAfterTheFrameThatFirstSeesIt) {
     Mesa m("desafio_espera", 1);
     DesafioMultijugador& d = m.d(0);
