@@ -22,7 +22,9 @@ function(zrv_library name)
 endfunction()
 
 # What every test runs with: the built assets, no display, no sound device, few render threads.
-set(ZRV_TEST_ENVIRONMENT "ZRV_ASSET_ROOT=${ZRV_ASSET_BUILD_DIR};SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;LP_NUM_THREADS=4")
+macro(zrv_test_environment out)
+    set(${out} "ZRV_ASSET_ROOT=${ZRV_ASSET_BUILD_DIR};SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;LP_NUM_THREADS=4")
+endmacro()
 
 # zrv_test(NAME DIRS dir... DEPS target... [ONE_PROCESS] [FILTER gtest-filter] [LABELS label...]):
 # one GoogleTest executable registered with CTest, each test on its own (only those FILTER
@@ -46,8 +48,9 @@ function(zrv_test name)
     target_compile_definitions(${name} PRIVATE ZRV_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                                ZRV_ASSET_BUILD_DIR="${ZRV_ASSET_BUILD_DIR}")
     if(ARG_ONE_PROCESS)
+        zrv_test_environment(env)
         add_test(NAME ${name} COMMAND ${name})
-        set_tests_properties(${name} PROPERTIES ENVIRONMENT "${ZRV_TEST_ENVIRONMENT}")
+        set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}")
         if(ARG_LABELS)
             set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
         endif()
@@ -68,6 +71,7 @@ function(zrv_discover_tests name)
     if(ARG_LABELS)
         set(labels LABELS "${ARG_LABELS}")
     endif()
+    zrv_test_environment(env)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 ${extra}
-                         PROPERTIES ${labels} ENVIRONMENT "${ZRV_TEST_ENVIRONMENT}")
+                         PROPERTIES ${labels} ENVIRONMENT "${env}")
 endfunction()

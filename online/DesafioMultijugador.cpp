@@ -1248,7 +1248,7 @@ void DesafioMultijugador::_conectar(const std::string& texto) {
     if (_rol != NADA) {
         return;
     }
-    const std::string direccion = recortar(texto);
+    const std::string direccion = engine::ui::strip_edges(texto);
     if (!es_direccion_ip(direccion)) {
         _poner_estado_panel(TEXTO_ESCRIBE_DIRECCION);
         return;

@@ -13,6 +13,7 @@
 #include "engine/resources/ResourceLoader.h"
 #include "engine/storage/ConfigFile.h"
 #include "engine/storage/Files.h"
+#include "engine/ui/Text.h"
 
 #include <nlohmann/json.hpp>
 
@@ -245,7 +246,7 @@ void GestorCuentas::recuperar_contrasena(const std::string& correo) {
     p.method = "POST";
     p.url = _url_identidad("sendOobCode");
     p.headers = {JSON};
-    p.body = cuerpo_json({{"requestType", "PASSWORD_RESET"}, {"email", recortar(correo)}});
+    p.body = cuerpo_json({{"requestType", "PASSWORD_RESET"}, {"email", engine::ui::strip_edges(correo)}});
     p.timeout = tiempo_espera;
     _enviar(Envio(Paso::Recuperar), std::move(p));
 }
@@ -331,7 +332,7 @@ void GestorCuentas::_entrar_o_registrar(Paso paso, const std::string& correo,
     p.url = _url_identidad(paso == Paso::Registro ? "signUp" : "signInWithPassword");
     p.headers = {JSON};
     p.body = cuerpo_json(
-        {{"email", recortar(correo)}, {"password", contrasena}, {"returnSecureToken", true}});
+        {{"email", engine::ui::strip_edges(correo)}, {"password", contrasena}, {"returnSecureToken", true}});
     p.timeout = tiempo_espera;
     _enviar(Envio(paso), std::move(p));
 }

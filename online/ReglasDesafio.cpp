@@ -63,19 +63,6 @@ std::string texto_mis_ips(std::span<const std::string> direcciones) {
     return texto.empty() ? "(SIN WIFI)" : texto;
 }
 
-std::string recortar(std::string_view texto) {
-    const auto es_blanco = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    size_t a = 0;
-    size_t b = texto.size();
-    while (a < b && es_blanco(texto[a])) {
-        ++a;
-    }
-    while (b > a && es_blanco(texto[b - 1])) {
-        --b;
-    }
-    return std::string(texto.substr(a, b - a));
-}
-
 bool es_direccion_ip(const std::string& texto) {
     in_addr v4;
     in6_addr v6;
@@ -95,7 +82,7 @@ std::string sortear_codigo(engine::Random& azar, int letras) {
 }
 
 std::optional<std::string> codigo_escrito(std::string_view texto, int letras) {
-    std::string codigo = engine::ui::to_upper(recortar(texto));
+    std::string codigo = engine::ui::to_upper(engine::ui::strip_edges(texto));
     if (static_cast<int>(codigo.size()) != letras) {
         return std::nullopt;
     }

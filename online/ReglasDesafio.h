@@ -40,9 +40,6 @@ std::string texto_anuncio(int version);
 // "192.168.", "10." or "172." in list order, joined by "  /  "; "(SIN WIFI)" with none.
 std::string texto_mis_ips(std::span<const std::string> direcciones);
 
-// Spaces and tabs off both ends.
-std::string recortar(std::string_view texto);
-
 // A dotted IPv4 or an IPv6 address, nothing else.
 bool es_direccion_ip(const std::string& texto);
 

@@ -5,6 +5,7 @@
 #include "Caballos/TablaPelajes.h"
 
 #include "engine/core/Random.h"
+#include "engine/ui/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -90,7 +91,7 @@ TEST(ReglasDesafio, ATypedAddressIsTrimmedAndMustBeAnAddress) {
                           {"192.168.0.7;rm", false}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.texto);
-        EXPECT_EQ(es_direccion_ip(recortar(c.texto)), c.valida);
+        EXPECT_EQ(es_direccion_ip(engine::ui::strip_edges(c.texto)), c.valida);
     }
 }
 

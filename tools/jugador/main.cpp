@@ -27,6 +27,7 @@
 #include "engine/scene3d/PathFollow3D.h"
 #include "engine/storage/Files.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 
 #include <chrono>
 #include <charconv>
@@ -296,7 +297,7 @@ std::optional<std::string> Jugador::codigo_escrito() {
     if (!texto) {
         return std::nullopt;
     }
-    std::string c = zrv::recortar(*texto);
+    std::string c = engine::ui::strip_edges(*texto);
     return c.empty() ? std::nullopt : std::optional<std::string>(c);
 }
 
