@@ -6,6 +6,7 @@
 #include "Caballos/TablaPelajes.h"
 #include "director/Jockey.h"
 #include "menus/PantallaInicio.h"
+#include "online/ArchivoServicios.h"
 #include "online/CortafuegosWindows.h"
 #include "online/ReglasDesafio.h"
 #include "race/ConfiguracionCarrera.h"
@@ -100,22 +101,6 @@ void fijar_si_distinto(engine::Node& n, const char* campo, const Variant& valor)
 
 }  // namespace
 
-std::string DesafioMultijugador::servidor_por_defecto() {
-#ifdef ZRV_SERVIDOR_INTERNET
-    return ZRV_SERVIDOR_INTERNET;
-#else
-    return "";
-#endif
-}
-
-bool DesafioMultijugador::mostrar_por_defecto() {
-#ifdef ZRV_MOSTRAR_MULTIJUGADOR
-    return ZRV_MOSTRAR_MULTIJUGADOR;
-#else
-    return false;
-#endif
-}
-
 void DesafioMultijugador::bind_class(engine::ClassInfo<DesafioMultijugador>& clase) {
     using D = DesafioMultijugador;
     clase.tunable("puerto_juego", &D::puerto_juego)
@@ -182,6 +167,8 @@ DesafioMultijugador::~DesafioMultijugador() = default;
 void DesafioMultijugador::_ready() {
     set_process_mode(engine::ProcessMode::Always);
     set_process_priority(95);
+    // Where the game server is and whether the challenge shows: the game's service settings.
+    leer_servicios(*this, "desafio", {"servidor_internet", "mostrar_multijugador"}, TAG);
     _rng = engine::Random::from_entropy();
     tree().node_added.connect(*this, &DesafioMultijugador::_al_entrar_nodo);
     engine::Multiplayer& red = engine::Multiplayer::of(tree());
@@ -1441,9 +1428,22 @@ void DesafioMultijugador::_colocar_bajo_distancias() {
     if (lista == nullptr || boton == nullptr || ia == nullptr) {
         return;
     }
-    const BotonesBajoLista b = colocar_bajo_lista(lista->get_global_rect(), boton->get_minimum_size().x,
-                                                  static_cast<float>(separacion_debajo),
-                                                  static_cast<float>(separacion_boton_ia));
+    // The width the text needs at its own size, whatever size it is drawn at now.
+    const float margen = PanelDesafio::MARGEN_BOTON;
+    const float ancho_texto =
+        boton->get_font().string_width(boton->text(), aspecto.tamano_texto_boton) + 2.0f * margen;
+    const engine::ui::Rect2 caja = lista->get_global_rect();
+    const engine::ui::Rect2 franja{caja.position.x, caja.position.y + caja.size.y,
+                                   1e9f, 2.0f * 48.0f + separacion_debajo + separacion_boton_ia};
+    const BotonesBajoLista b =
+        colocar_bajo_lista(caja, ancho_texto, margen,
+                           _borde_de_lo_siguiente(franja, caja.end().x),
+                           static_cast<float>(separacion_debajo), static_cast<float>(separacion_boton_ia));
+    const int tamano_texto = std::max(1, static_cast<int>(std::floor(aspecto.tamano_texto_boton * b.escala_texto)));
+    if (boton->font_size != tamano_texto) {
+        boton->font_size = tamano_texto;
+        boton->update_minimum_size();
+    }
     auto poner = [](engine::ui::Button& c, engine::Vector2 lugar, engine::Vector2 tamano) {
         if (c.get_anchor(engine::ui::Side::Right) != 0.0f || c.get_anchor(engine::ui::Side::Bottom) != 0.0f ||
             c.get_anchor(engine::ui::Side::Left) != 0.0f || c.get_anchor(engine::ui::Side::Top) != 0.0f) {
@@ -1461,6 +1461,38 @@ void DesafioMultijugador::_colocar_bajo_distancias() {
     };
     poner(*boton, b.posicion_boton, b.tamano_boton);
     poner(*ia, b.posicion_ia, b.tamano_ia);
+}
+
+// The left edge of the first visible start-screen or selector control inside `franja` that starts
+// right of `desde`; far right when there is none.
+float DesafioMultijugador::_borde_de_lo_siguiente(const engine::ui::Rect2& franja, float desde) const {
+    float borde = 1e9f;
+    const Vista& v = _vista();
+    for (engine::Node* raiz : {static_cast<engine::Node*>(v.pantalla.get()), v.selector.get()}) {
+        if (raiz == nullptr) {
+            continue;
+        }
+        std::vector<engine::Node*> pila{raiz};
+        while (!pila.empty()) {
+            engine::Node* n = pila.back();
+            pila.pop_back();
+            auto* c = dynamic_cast<engine::ui::Control*>(n);
+            if (c != nullptr && !c->is_visible_in_tree()) {
+                continue;  // nor anything under it
+            }
+            if (c != nullptr && c->mouse_filter != engine::ui::MouseFilter::Ignore) {
+                const engine::ui::Rect2 r = c->get_global_rect();
+                if (r.position.x >= desde && r.size.x > 0.0f && r.size.y > 0.0f &&
+                    franja.intersection(r).size.x > 0.0f) {
+                    borde = std::min(borde, r.position.x);
+                }
+            }
+            for (const auto& hijo : n->children()) {
+                pila.push_back(hijo.get());
+            }
+        }
+    }
+    return borde;
 }
 
 void DesafioMultijugador::_actualizar_panel(double delta) {

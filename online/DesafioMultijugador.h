@@ -68,7 +68,7 @@ public:
     int envios_por_segundo = 20;  // own position messages; 0 or less sends none
     int maximo_jugadores = 12;    // people in one race, host included
     bool abrir_firewall_en_windows = true;
-    std::string servidor_internet = servidor_por_defecto();  // host[:port] of the game server
+    std::string servidor_internet;  // host[:port] of the game server; none ships with the game
     std::string archivo_ca;  // certificate authorities for TLS; "" = the system's
     int letras_del_codigo = 5;
     double segundos_para_despertar = 90.0;
@@ -83,7 +83,7 @@ public:
     double gestos_por_segundo = 20.0;  // most gestures a guest has relayed per second
 
     // ---- Panel ---------------------------------------------------------------------------------
-    bool mostrar_multijugador = mostrar_por_defecto();
+    bool mostrar_multijugador = false;  // the game turns it on in its service settings
     std::string archivo_fuente = "FuenteZRV";
     std::string texto_sin_ia = "SIN IA";
     bool boton_debajo_de_distancias = true;
@@ -96,8 +96,6 @@ public:
     bool mostrar_diagnostico = true;
 
     // The build supplies the game server and whether the challenge shows (see README).
-    static std::string servidor_por_defecto();
-    static bool mostrar_por_defecto();
 
     // ---- State (others read `_rol`) -----------------------------------------------------------
     int _rol = NADA;
@@ -306,6 +304,7 @@ private:
     GestorNivel* _gestor() const;
     engine::Node* _escena() const;
     const Vista& _vista() const;  // refreshed when the current scene changes
+    float _borde_de_lo_siguiente(const engine::ui::Rect2& franja, float desde) const;
     PantallaInicio* _pantalla() const;  // the start screen when present
     engine::PathFollow3D* _enrutador(int n) const;
 

@@ -1,5 +1,6 @@
 #include "online/GestorCuentas.h"
 
+#include "online/ArchivoServicios.h"
 #include "online/GestorCuentasReglas.h"
 #include "online/GestorCuentasSesion.h"
 #include "online/GestorCuentasTextos.h"
@@ -127,31 +128,10 @@ void GestorCuentas::_ready() {
 }
 
 void GestorCuentas::_leer_servicios() {
-    static constexpr const char* CLAVES[] = {"api_key",       "id_proyecto", "url_servidor",
-                                             "url_identidad", "url_token",   "url_base_datos"};
-    // The game's own copy first, then the player's, which wins key by key.
-    const std::string rutas[] = {tree().resources().resolve(ARCHIVO_SERVICIOS),
-                                 tree().app().user_path(ARCHIVO_SERVICIOS)};
-    for (const std::string& ruta : rutas) {
-        if (ruta.empty()) {
-            continue;
-        }
-        engine::ConfigFile archivo;
-        const engine::LoadResult r = archivo.load(ruta);
-        if (r == engine::LoadResult::Missing) {
-            continue;
-        }
-        if (r == engine::LoadResult::Unreadable) {
-            engine::log_warn(TAG, std::string(ARCHIVO_SERVICIOS) + " could not be read, skipped");
-            continue;
-        }
-        for (const char* clave : CLAVES) {
-            const engine::Variant v = archivo.get_value("cuentas", clave);
-            if (v.type() == engine::Variant::Type::String) {
-                set(clave, v);
-            }
-        }
-    }
+    leer_servicios(*this, "cuentas",
+                   {"api_key", "id_proyecto", "url_servidor", "url_identidad", "url_token",
+                    "url_base_datos"},
+                   TAG);
     for (const std::string* url : {&url_identidad, &url_token, &url_base_datos, &url_servidor}) {
         if (!url->empty() && !direccion_permitida(*url)) {
             engine::log_warn(TAG, "a service address is neither https nor on this machine; its "

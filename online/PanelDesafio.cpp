@@ -16,7 +16,6 @@ using engine::ui::Side;
 using engine::ui::StyleBoxFlat;
 
 constexpr float MARGEN_VENTANA = 22.0f;
-constexpr float MARGEN_BOTON = 12.0f;
 constexpr float MARGEN_CAMPO = 10.0f;
 constexpr float MARGEN_LINEA = 20.0f;  // px each side of the bottom line
 

@@ -52,6 +52,7 @@ std::shared_ptr<engine::ui::StyleBoxFlat> caja_ventana(engine::Color fondo, engi
 class PanelDesafio final : public engine::ui::CanvasLayer {
 public:
     static constexpr int CAPA = 120;
+    static constexpr float MARGEN_BOTON = 12.0f;  // px of a button's box around its text
 
     // `fuente` null: the default font.
     PanelDesafio(AspectoPanel aspecto, std::shared_ptr<engine::ui::Font> fuente, int letras_del_codigo);

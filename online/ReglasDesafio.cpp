@@ -201,14 +201,28 @@ std::string texto_estado(const EstadoDesafio& e) {
 }
 
 BotonesBajoLista colocar_bajo_lista(const engine::ui::Rect2& lista, float ancho_minimo_boton,
+                                    float margen_texto, float limite_derecho,
                                     float separacion_debajo, float separacion_ia) {
     BotonesBajoLista b;
     const engine::Vector2 tamano{lista.size.x, 48.0f};
     const engine::Vector2 lugar{lista.position.x, lista.position.y + lista.size.y + separacion_debajo};
+    // The room up to the control beside, but never less than the list's own width.
+    const float sitio = std::max(tamano.x, limite_derecho - separacion_ia - lugar.x);
+    float ancho = std::max(tamano.x, ancho_minimo_boton);
+    if (ancho > sitio) {
+        const float texto = std::max(ancho - 2.0f * margen_texto, 1.0f);
+        b.escala_texto = std::clamp((sitio - 2.0f * margen_texto) / texto, 0.5f, 1.0f);
+        ancho = sitio;
+    }
     b.posicion_boton = lugar;
-    b.tamano_boton = {std::max(tamano.x, ancho_minimo_boton), tamano.y};
+    b.tamano_boton = {ancho, tamano.y};
     b.tamano_ia = tamano;
-    b.posicion_ia = {lugar.x + b.tamano_boton.x + separacion_ia, lugar.y};
+    const float derecha_ia = lugar.x + ancho + separacion_ia;
+    if (derecha_ia + tamano.x + separacion_ia <= limite_derecho) {
+        b.posicion_ia = {derecha_ia, lugar.y};
+    } else {
+        b.posicion_ia = {lugar.x, lugar.y + tamano.y + separacion_ia};
+    }
     return b;
 }
 

@@ -91,14 +91,19 @@ struct EstadoDesafio {
 std::string texto_estado(const EstadoDesafio& e);
 
 // The challenge button and the AI button under the distance list: the list's width (or the
-// button's own minimum width when its text needs more) by 48, below the list.
+// button's own minimum width when its text needs more) by 48, below the list, the AI button
+// beside it. Nothing may run into the first control beside them (`limite_derecho`, the x where
+// it starts): a text too wide for the room left is drawn smaller (`escala_texto` below 1, the
+// `margen_texto` on either side kept), and an AI button with no room beside goes underneath.
 struct BotonesBajoLista {
     engine::Vector2 posicion_boton;
     engine::Vector2 tamano_boton;
     engine::Vector2 posicion_ia;
     engine::Vector2 tamano_ia;
+    float escala_texto = 1.0f;
 };
 BotonesBajoLista colocar_bajo_lista(const engine::ui::Rect2& lista, float ancho_minimo_boton,
+                                    float margen_texto, float limite_derecho,
                                     float separacion_debajo, float separacion_ia);
 
 // The coat table's colour at `indice`; "ffffff" outside the table.

@@ -4,6 +4,7 @@
 #include "tests/fixtures/Procesos.h"
 #include "tests/fixtures/TestCertificate.h"
 
+#include "online/ArchivoServicios.h"
 #include "online/CortafuegosWindows.h"
 
 #include "engine/net/Multiplayer.h"
@@ -72,12 +73,10 @@ TEST(DesafioPanel, TheChallengeButtonSitsUnderTheDistanceListOnlyWhenShown) {
     DesafioMultijugador& d = prueba::desafio(solo);
     ASSERT_NE(d.panel(), nullptr);
     EXPECT_EQ(d.panel()->layer, 120);  // above the start screen and the menus
-    EXPECT_FALSE(d.panel()->boton->is_visible());  // hidden unless the game shows it
-    EXPECT_FALSE(d.panel()->boton_ia->is_visible());
-
-    d.mostrar_multijugador = true;
-    solo.cuadros(1);
+    // The game's service settings show it.
     engine::ui::Button& boton = *d.panel()->boton.get();
+    EXPECT_TRUE(d.mostrar_multijugador);
+    EXPECT_FALSE(d.panel()->boton_ia->is_visible());
     EXPECT_TRUE(boton.is_visible());
     EXPECT_EQ(boton.text(), "DESAFÍO MULTIJUGADOR");
     auto* selector = solo.escena().find_child_by_name("SelectorDistancias");
@@ -120,6 +119,20 @@ TEST(DesafioPanel, TheChallengeButtonSitsUnderTheDistanceListOnlyWhenShown) {
     EXPECT_FALSE(boton.is_visible());
 }
 
+TEST(DesafioPanel, APlayersServiceSettingsWinOverTheGames) {
+    Juego j("panel_apagado");
+    engine::ConfigFile propio;
+    propio.set_value("desafio", "mostrar_multijugador", false);
+    propio.set_value("desafio", "servidor_internet", "127.0.0.1:9");
+    ASSERT_TRUE(propio.save(j.app.user_path(ARCHIVO_SERVICIOS)));
+    j.arrancar();
+    j.cuadros(3);
+    DesafioMultijugador& d = prueba::desafio(j);
+    EXPECT_FALSE(d.mostrar_multijugador);
+    EXPECT_EQ(d.servidor_internet, "127.0.0.1:9");
+    EXPECT_FALSE(d.panel()->boton->is_visible());
+}
+
 TEST(DesafioPanel, TheHostSeesItsAIButtonStatusLineAndNoticesForFourSeconds) {
     Mesa m("panel_anfitrion", 1);
     DesafioMultijugador& d = m.d(0);
@@ -129,8 +142,10 @@ TEST(DesafioPanel, TheHostSeesItsAIButtonStatusLineAndNoticesForFourSeconds) {
     EXPECT_EQ(p.boton->text(), "SALIR");
     EXPECT_TRUE(p.boton_ia->is_visible());
     EXPECT_EQ(p.boton_ia->text(), "CON IA");
-    EXPECT_EQ(p.boton_ia->get_global_rect().position.x,
-              p.boton->get_global_rect().position.x + p.boton->get_global_rect().size.x + 8);
+    // Beside SALIR there is no room before the level chooser: the AI button goes underneath.
+    EXPECT_EQ(p.boton_ia->get_global_rect().position.x, p.boton->get_global_rect().position.x);
+    EXPECT_EQ(p.boton_ia->get_global_rect().position.y,
+              p.boton->get_global_rect().position.y + p.boton->get_global_rect().size.y + 8);
     EXPECT_FALSE(p.panel_codigo->is_visible());  // no room code on the local network
     EXPECT_TRUE(p.linea->text().starts_with("ESPERANDO JUGADORES...   TU DIRECCIÓN: "));
     p.boton_ia->activate();

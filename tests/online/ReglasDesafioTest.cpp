@@ -229,15 +229,33 @@ TEST(ReglasDesafio, TheStatusLineTellsEachStateAsWritten) {
 }
 
 TEST(ReglasDesafio, TheButtonsGoUnderTheDistanceList) {
-    const BotonesBajoLista b = colocar_bajo_lista({40, 200, 400, 400}, 300, 6, 8);
+    const float libre = 1e9f;
+    const BotonesBajoLista b = colocar_bajo_lista({40, 200, 400, 400}, 300, 12, libre, 6, 8);
     EXPECT_EQ(b.posicion_boton, engine::Vector2(40, 606));
     EXPECT_EQ(b.tamano_boton, engine::Vector2(400, 48));
     EXPECT_EQ(b.posicion_ia, engine::Vector2(448, 606));
     EXPECT_EQ(b.tamano_ia, engine::Vector2(400, 48));
+    EXPECT_EQ(b.escala_texto, 1.0f);
     // A text wider than the list widens the challenge button and pushes the AI button along.
-    const BotonesBajoLista ancho = colocar_bajo_lista({40, 200, 180, 400}, 310, 6, 8);
+    const BotonesBajoLista ancho = colocar_bajo_lista({40, 200, 180, 400}, 310, 12, libre, 6, 8);
     EXPECT_EQ(ancho.tamano_boton, engine::Vector2(310, 48));
     EXPECT_EQ(ancho.posicion_ia, engine::Vector2(358, 606));
+}
+
+TEST(ReglasDesafio, TheButtonsNeverRunIntoTheControlBesideThem) {
+    // A control starts at x = 400: the button stops 8 short of it and its text shrinks to fit,
+    // margins kept; the AI button, with no room beside, goes underneath.
+    const BotonesBajoLista b = colocar_bajo_lista({40, 200, 180, 400}, 424, 12, 400, 6, 8);
+    EXPECT_EQ(b.tamano_boton, engine::Vector2(352, 48));
+    EXPECT_FLOAT_EQ(b.escala_texto, (352.0f - 24.0f) / 400.0f);
+    EXPECT_EQ(b.posicion_ia, engine::Vector2(40, 662));
+    // Room for both: the AI button keeps its place beside.
+    const BotonesBajoLista sitio = colocar_bajo_lista({40, 200, 180, 400}, 180, 12, 500, 6, 8);
+    EXPECT_EQ(sitio.escala_texto, 1.0f);
+    EXPECT_EQ(sitio.posicion_ia, engine::Vector2(228, 606));
+    // A list wider than the room keeps its width.
+    const BotonesBajoLista estrecho = colocar_bajo_lista({40, 200, 180, 400}, 180, 12, 100, 6, 8);
+    EXPECT_EQ(estrecho.tamano_boton, engine::Vector2(180, 48));
 }
 
 TEST(ReglasDesafio, ACoatOutsideTheTablePaintsWhite) {
