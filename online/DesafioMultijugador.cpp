@@ -541,8 +541,9 @@ void DesafioMultijugador::_registrar_procedimientos() {
         {"_r_sedas", &DesafioMultijugador::_r_sedas},
         {"_r_rechazado", &DesafioMultijugador::_r_rechazado},
     };
-    for (const auto& [nombre, metodo] : tabla) {
-        red.register_rpc(*this, nombre, [this, metodo](const engine::Array& args) { (this->*metodo)(args); });
+    for (const auto& entrada : tabla) {
+        const auto metodo = entrada.second;
+        red.register_rpc(*this, entrada.first, [this, metodo](const engine::Array& args) { (this->*metodo)(args); });
     }
 }
 

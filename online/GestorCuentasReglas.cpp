@@ -11,10 +11,6 @@ namespace zrv {
 
 namespace {
 
-bool es_blanco(char c) {
-    return static_cast<unsigned char>(c) <= 0x20;
-}
-
 bool caracter_permitido(char32_t c) {
     return c == U' ' || (c >= U'0' && c <= U'9') || (c >= U'A' && c <= U'Z') ||
            (c >= U'a' && c <= U'z') || (c >= 192 && c <= 214) || (c >= 216 && c <= 246) ||
