@@ -29,7 +29,7 @@ void preparar(Juego& j, const ServidorCuentasPrueba& servidor) {
     engine::ConfigFile f;
     f.set_value("cuentas", "api_key", engine::Variant("clave-de-prueba"));
     f.set_value("cuentas", "url_identidad",
-                engine::Variant("http://127.0.0.1:" + std::to_string(zrv::prueba::puerto_libre())));
+                engine::Variant("http://127.0.0.1:" + std::to_string(zrv::prueba::puerto_tcp_libre())));
     f.set_value("cuentas", "url_token", engine::Variant(servidor.url()));
     f.set_value("cuentas", "url_base_datos", engine::Variant(servidor.url()));
     f.set_value("cuentas", "url_servidor", engine::Variant(servidor.url()));
