@@ -2,7 +2,7 @@
 // only the known keys, so nothing else a peer sends reaches a rider.
 #include "online/MensajesDesafio.h"
 
-#include "engine/net/VariantCodec.h"
+#include "fuzz/FuzzSupport.h"
 
 #include <set>
 #include <string>
@@ -17,28 +17,23 @@ void solo_claves_conocidas(const engine::Dictionary& sedas) {
         return s;
     }();
     for (const auto& [clave, valor] : sedas) {
-        if (clave.type() != engine::Variant::Type::String || !conocidas.count(clave.as_string())) {
-            __builtin_trap();
-        }
+        fuzz::require(clave.type() == engine::Variant::Type::String && conocidas.count(clave.as_string()) == 1);
     }
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    std::optional<engine::Variant> v = engine::VariantCodec::decode(bytes);
-    if (!v || v->type() != engine::Variant::Type::Array) {
+    const std::optional<engine::Array> llamada = fuzz::call_arguments(data, size);
+    if (!llamada) {
         return 0;
     }
-    const engine::Array& args = v->as_array();
+    const engine::Array& args = *llamada;
     if (auto mis = zrv::leer_mis_sedas(args)) {
         solo_claves_conocidas(*mis);
     }
     if (auto tabla = zrv::leer_tabla_sedas(args)) {
-        if (tabla->size() > zrv::MAXIMO_TABLA_SEDAS) {
-            __builtin_trap();
-        }
+        fuzz::require(tabla->size() <= zrv::MAXIMO_TABLA_SEDAS);
         for (const auto& [numero, sedas] : *tabla) {
             solo_claves_conocidas(sedas);
         }
