@@ -32,14 +32,12 @@ bool cerca(engine::Color a, engine::Color b) {
 }
 
 TEST(DesafioVista, ThePanelAndTheHostsLobbyAsDrawn) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
     const glm::ivec2 tam{1280, 720};
     prueba::Juego j("desafio_vista", false);
-    auto ventana = std::make_unique<engine::WindowDriver>(j.app);
-    engine::WindowOptions w;
-    w.size = tam;
-    if (!ventana->open(w)) {
-        GTEST_SKIP() << "no GL context: " << ventana->window().error();
+    std::string error;
+    auto ventana = zrv::prueba::abrir_ventana(j.app, tam, error);
+    if (!ventana) {
+        GTEST_SKIP() << "no GL context: " << error;
     }
     j.arrancar();
     DesafioMultijugador& d = prueba::desafio(j);
