@@ -53,12 +53,12 @@ int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "soak") == 0) {
         return bench::soak(argc - 1, argv + 1);
     }
-    // `zrv_bench race` (or director, caballos, ui, tree, render, red) runs one area's benchmarks.
+    // `zrv_bench race` (or director, caballos, ui, tree, render, red, online) runs one area's benchmarks.
     static const std::map<std::string, std::string> areas = {
         {"race", "FrameOfRaceCore|WholeRace"}, {"director", "Director"},
         {"caballos", "GallopingHorses|FourBreeds"}, {"ui", "Ui"},
         {"tree", "RaceSizedTree|PathLookup"},    {"render", "Render"},
-        {"red", "Net"}};
+        {"red", "Net"},                         {"online", "Desafio"}};
     static std::string filtro;
     bool check = false;
     std::vector<char*> args;

@@ -21,11 +21,17 @@ function(zrv_library name)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# zrv_test(NAME DIRS dir... DEPS target... [ONE_PROCESS]): one GoogleTest executable registered
-# with CTest, each test on its own, or the whole executable as one entry with ONE_PROCESS (for a
-# suite whose peers take seconds to start and are shared by its tests).
+# What every test runs with: the built assets, no display, no sound device, few render threads.
+macro(zrv_test_environment out)
+    set(${out} "ZRV_ASSET_ROOT=${ZRV_ASSET_BUILD_DIR};SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;LP_NUM_THREADS=4")
+endmacro()
+
+# zrv_test(NAME DIRS dir... DEPS target... [ONE_PROCESS] [FILTER gtest-filter] [LABELS label...]):
+# one GoogleTest executable registered with CTest, each test on its own (only those FILTER
+# selects, when given), or the whole executable as one entry with ONE_PROCESS (for a suite whose
+# peers take seconds to start and are shared by its tests).
 function(zrv_test name)
-    cmake_parse_arguments(ARG "ONE_PROCESS" "" "DIRS;DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "ONE_PROCESS" "FILTER" "DIRS;DEPS;LABELS" ${ARGN})
     set(sources)
     foreach(dir ${ARG_DIRS})
         file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
@@ -41,11 +47,31 @@ function(zrv_test name)
     endif()
     target_compile_definitions(${name} PRIVATE ZRV_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                                ZRV_ASSET_BUILD_DIR="${ZRV_ASSET_BUILD_DIR}")
-    set(env "ZRV_ASSET_ROOT=${ZRV_ASSET_BUILD_DIR};SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;LP_NUM_THREADS=4")
     if(ARG_ONE_PROCESS)
+        zrv_test_environment(env)
         add_test(NAME ${name} COMMAND ${name})
         set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}")
+        if(ARG_LABELS)
+            set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
+        endif()
     else()
-        gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${env}")
+        zrv_discover_tests(${name} FILTER "${ARG_FILTER}" LABELS ${ARG_LABELS})
     endif()
+endfunction()
+
+# zrv_discover_tests(NAME [FILTER gtest-filter] [LABELS label...]): registers (more of) an
+# executable's tests with CTest, e.g. its slow ones under their own label.
+function(zrv_discover_tests name)
+    cmake_parse_arguments(ARG "" "FILTER" "LABELS" ${ARGN})
+    set(extra)
+    if(ARG_FILTER)
+        list(APPEND extra TEST_FILTER "${ARG_FILTER}")
+    endif()
+    set(labels "")
+    if(ARG_LABELS)
+        set(labels LABELS "${ARG_LABELS}")
+    endif()
+    zrv_test_environment(env)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 ${extra}
+                         PROPERTIES ${labels} ENVIRONMENT "${env}")
 endfunction()

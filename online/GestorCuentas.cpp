@@ -1,5 +1,6 @@
 #include "online/GestorCuentas.h"
 
+#include "online/ArchivoServicios.h"
 #include "online/GestorCuentasReglas.h"
 #include "online/GestorCuentasSesion.h"
 #include "online/GestorCuentasTextos.h"
@@ -13,6 +14,7 @@
 #include "engine/resources/ResourceLoader.h"
 #include "engine/storage/ConfigFile.h"
 #include "engine/storage/Files.h"
+#include "engine/ui/Text.h"
 
 #include <nlohmann/json.hpp>
 
@@ -126,31 +128,10 @@ void GestorCuentas::_ready() {
 }
 
 void GestorCuentas::_leer_servicios() {
-    static constexpr const char* CLAVES[] = {"api_key",       "id_proyecto", "url_servidor",
-                                             "url_identidad", "url_token",   "url_base_datos"};
-    // The game's own copy first, then the player's, which wins key by key.
-    const std::string rutas[] = {tree().resources().resolve(ARCHIVO_SERVICIOS),
-                                 tree().app().user_path(ARCHIVO_SERVICIOS)};
-    for (const std::string& ruta : rutas) {
-        if (ruta.empty()) {
-            continue;
-        }
-        engine::ConfigFile archivo;
-        const engine::LoadResult r = archivo.load(ruta);
-        if (r == engine::LoadResult::Missing) {
-            continue;
-        }
-        if (r == engine::LoadResult::Unreadable) {
-            engine::log_warn(TAG, std::string(ARCHIVO_SERVICIOS) + " could not be read, skipped");
-            continue;
-        }
-        for (const char* clave : CLAVES) {
-            const engine::Variant v = archivo.get_value("cuentas", clave);
-            if (v.type() == engine::Variant::Type::String) {
-                set(clave, v);
-            }
-        }
-    }
+    leer_servicios(*this, "cuentas",
+                   {"api_key", "id_proyecto", "url_servidor", "url_identidad", "url_token",
+                    "url_base_datos"},
+                   TAG);
     for (const std::string* url : {&url_identidad, &url_token, &url_base_datos, &url_servidor}) {
         if (!url->empty() && !direccion_permitida(*url)) {
             engine::log_warn(TAG, "a service address is neither https nor on this machine; its "
@@ -245,7 +226,7 @@ void GestorCuentas::recuperar_contrasena(const std::string& correo) {
     p.method = "POST";
     p.url = _url_identidad("sendOobCode");
     p.headers = {JSON};
-    p.body = cuerpo_json({{"requestType", "PASSWORD_RESET"}, {"email", recortar(correo)}});
+    p.body = cuerpo_json({{"requestType", "PASSWORD_RESET"}, {"email", engine::ui::strip_edges(correo)}});
     p.timeout = tiempo_espera;
     _enviar(Envio(Paso::Recuperar), std::move(p));
 }
@@ -331,7 +312,7 @@ void GestorCuentas::_entrar_o_registrar(Paso paso, const std::string& correo,
     p.url = _url_identidad(paso == Paso::Registro ? "signUp" : "signInWithPassword");
     p.headers = {JSON};
     p.body = cuerpo_json(
-        {{"email", recortar(correo)}, {"password", contrasena}, {"returnSecureToken", true}});
+        {{"email", engine::ui::strip_edges(correo)}, {"password", contrasena}, {"returnSecureToken", true}});
     p.timeout = tiempo_espera;
     _enviar(Envio(paso), std::move(p));
 }

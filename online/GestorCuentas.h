@@ -40,7 +40,6 @@ class GestorCuentas final : public engine::Node {
 public:
     static constexpr const char* ARCHIVO_SESION = "cuenta_zrv.cfg";
     static constexpr const char* ARCHIVO_VENTANA = "ventana_cuenta_zrv.cfg";
-    static constexpr const char* ARCHIVO_SERVICIOS = "servicios_zrv.cfg";
     static constexpr double MARGEN_RENOVACION = 60.0;  // s: refresh before a pseudonym inside this
     static constexpr size_t TOPE_RESPUESTA = 256 * 1024;  // bytes of a reply body
 

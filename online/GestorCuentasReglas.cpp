@@ -11,10 +11,6 @@ namespace zrv {
 
 namespace {
 
-bool es_blanco(char c) {
-    return static_cast<unsigned char>(c) <= 0x20;
-}
-
 bool caracter_permitido(char32_t c) {
     return c == U' ' || (c >= U'0' && c <= U'9') || (c >= U'A' && c <= U'Z') ||
            (c >= U'a' && c <= U'z') || (c >= 192 && c <= 214) || (c >= 216 && c <= 246) ||
@@ -61,18 +57,8 @@ std::optional<std::int64_t> segundos_de(const nlohmann::json& valor) {
 
 }  // namespace
 
-std::string recortar(std::string_view texto) {
-    while (!texto.empty() && es_blanco(texto.front())) {
-        texto.remove_prefix(1);
-    }
-    while (!texto.empty() && es_blanco(texto.back())) {
-        texto.remove_suffix(1);
-    }
-    return std::string(texto);
-}
-
 std::string limpiar_seudonimo(std::string_view texto) {
-    std::string limpio = recortar(texto);
+    std::string limpio = engine::ui::strip_edges(texto);
     for (size_t donde = limpio.find("  "); donde != std::string::npos; donde = limpio.find("  ")) {
         std::string siguiente;
         siguiente.reserve(limpio.size());

@@ -78,7 +78,4 @@ std::string codificar_url(std::string_view texto);
 // Where a request carrying credentials may go: https anywhere, plain http only to this
 // machine (127.0.0.1, localhost or [::1] exactly), never with user info in the address.
 bool direccion_permitida(std::string_view url);
-// Blanks stripped at both ends (the e-mail address as sent).
-std::string recortar(std::string_view texto);
-
 }  // namespace zrv

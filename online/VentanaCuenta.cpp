@@ -13,6 +13,7 @@
 #include "engine/ui/LineEdit.h"
 #include "engine/ui/PanelContainer.h"
 #include "engine/ui/StyleBoxFlat.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/VBoxContainer.h"
 
@@ -452,7 +453,7 @@ void VentanaCuenta::_al_olvido() {
         return;
     }
     const std::string correo =
-        campo_correo() != nullptr ? recortar(campo_correo()->text()) : std::string();
+        campo_correo() != nullptr ? engine::ui::strip_edges(campo_correo()->text()) : std::string();
     if (correo.empty()) {
         _mostrar_mensaje(_gestor._t("escribe_correo"), Color::hex(_gestor.color_error));
         return;

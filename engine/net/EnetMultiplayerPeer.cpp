@@ -12,6 +12,15 @@ namespace engine {
 
 namespace {
 
+// ENet thins out unreliable packets whenever a round trip comes back slower than the last ones,
+// which a busy machine does all the time; the game's unreliable messages are a few small ones a
+// frame (positions), so they all go, and a stale one is simply overtaken by the next.
+void never_throttle(ENetPeer* p_peer) {
+    enet_peer_throttle_configure(p_peer, ENET_PEER_PACKET_THROTTLE_INTERVAL,
+                                 ENET_PEER_PACKET_THROTTLE_SCALE, 0);
+    p_peer->packetThrottle = ENET_PEER_PACKET_THROTTLE_SCALE;
+}
+
 constexpr std::uint8_t FRAME_DATA = 0;
 constexpr std::uint8_t FRAME_YOUR_ID = 1;
 constexpr std::uint8_t FRAME_PEER_JOINED = 2;
@@ -221,6 +230,7 @@ void EnetMultiplayerPeer::poll(std::vector<PeerEvent>& r_events) {
 }
 
 void EnetMultiplayerPeer::on_connect(ENetPeer* p_peer, std::vector<PeerEvent>& r_events) {
+    never_throttle(p_peer);  // both ends, once the link is up
     if (!server_) return;  // the link is up; we are connected once the host tells our id
     if (refusing_) {
         p_peer->data = nullptr;

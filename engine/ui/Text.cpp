@@ -281,4 +281,15 @@ std::string to_title(std::string_view utf8) {
     return out;
 }
 
+std::string strip_edges(std::string_view text) {
+    const auto blank = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
+    while (!text.empty() && blank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && blank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return std::string(text);
+}
+
 }  // namespace engine::ui

@@ -34,4 +34,8 @@ std::string to_lower(std::string_view utf8);
 // apostrophes ("alazán tostado" -> "Alazán Tostado").
 std::string to_title(std::string_view utf8);
 
+// The text without the blanks and control characters (bytes up to 0x20) at either end, as typed
+// fields are read.
+std::string strip_edges(std::string_view text);
+
 }  // namespace engine::ui

@@ -303,7 +303,7 @@ TEST_F(Cuentas, FaultsOfTheIdentityServiceEndTheBusyStateWithAText) {
         EXPECT_FALSE(existe(GestorCuentas::ARCHIVO_SESION));
     }
     // Nobody listening at the address.
-    gestor->url_identidad = "http://127.0.0.1:" + std::to_string(puerto_libre());
+    gestor->url_identidad = "http://127.0.0.1:" + std::to_string(puerto_tcp_libre());
     gestor->iniciar_sesion("a@b.com", "secreto1");
     ASSERT_TRUE(esperar_libre());
     EXPECT_EQ(ultimo_evento(), "error No se pudo conectar. Revisa tu internet.");

@@ -135,14 +135,12 @@ TEST(ArchivosJugador, FifosWhereThePlayersFilesBelongNeitherHangTheBootNorAreRep
 }
 
 TEST(ArchivosJugador, TheNoticeAsThePlayerSeesIt) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
     const glm::ivec2 tam{1280, 720};
     Juego j("aviso_en_pantalla", false);
-    auto ventana = std::make_unique<engine::WindowDriver>(j.app);
-    engine::WindowOptions w;
-    w.size = tam;
-    if (!ventana->open(w)) {
-        GTEST_SKIP() << "no GL context: " << ventana->window().error();
+    std::string error;
+    auto ventana = zrv::prueba::abrir_ventana(j.app, tam, error);
+    if (!ventana) {
+        GTEST_SKIP() << "no GL context: " << error;
     }
     j.arrancar();
     j.cuadros(2);

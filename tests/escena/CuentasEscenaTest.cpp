@@ -2,6 +2,7 @@
 // player's servicios_zrv.cfg and pointed at the companion server: with no session the window
 // stands over the start screen and nothing under it can be pressed; with a stored session the
 // game signs in by itself at launch and the window never shows.
+#include "online/ArchivoServicios.h"
 #include "online/GestorCuentas.h"
 #include "online/VentanaCuenta.h"
 #include "tests/fixtures/Juego.h"
@@ -28,11 +29,11 @@ void preparar(Juego& j, const ServidorCuentasPrueba& servidor) {
     engine::ConfigFile f;
     f.set_value("cuentas", "api_key", engine::Variant("clave-de-prueba"));
     f.set_value("cuentas", "url_identidad",
-                engine::Variant("http://127.0.0.1:" + std::to_string(zrv::prueba::puerto_libre())));
+                engine::Variant("http://127.0.0.1:" + std::to_string(zrv::prueba::puerto_tcp_libre())));
     f.set_value("cuentas", "url_token", engine::Variant(servidor.url()));
     f.set_value("cuentas", "url_base_datos", engine::Variant(servidor.url()));
     f.set_value("cuentas", "url_servidor", engine::Variant(servidor.url()));
-    f.save(j.app.user_path(zrv::GestorCuentas::ARCHIVO_SERVICIOS));
+    f.save(j.app.user_path(zrv::ARCHIVO_SERVICIOS));
     engine::OS::of(j.app.tree())
         .set_secrets(std::make_unique<engine::FileSecretStore>(j.usuario.ruta));
     engine::OS::of(j.app.tree()).set_locale("es_AR");

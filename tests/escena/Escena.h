@@ -8,6 +8,7 @@
 #include "race/ConfiguracionCarrera.h"
 
 #include "engine/app/WindowDriver.h"
+#include "engine/core/Ref.h"
 #include "engine/render/Viewport.h"
 #include "engine/render/gl/GLRenderer.h"
 #include "engine/resources/Image.h"
@@ -23,6 +24,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace zrv::prueba {
 
@@ -122,8 +124,21 @@ struct Vista {
     }
     ~Vista() { ventana.reset(); }  // before the application it draws
 
-    // Every 2D layer of the tree hidden or shown again, so a picture shows the 3D scene alone.
-    void interfaz(bool visible) { capas(j.app.tree().root(), visible); }
+    // Every shown 2D layer of the tree hidden, so a picture shows the 3D scene alone, or those
+    // shown again (a layer that was hidden, such as a closed window's, stays hidden).
+    void interfaz(bool visible) {
+        if (!visible) {
+            ocultas.clear();
+            capas(j.app.tree().root(), ocultas);
+            return;
+        }
+        for (const auto& capa : ocultas) {
+            if (auto* c = capa.get()) {
+                c->set_visible(true);
+            }
+        }
+        ocultas.clear();
+    }
 
     engine::Image dibujar() {
         ventana->renderer()->render_frame(j.app.tree(), {ANCHO, ALTO});
@@ -138,12 +153,15 @@ struct Vista {
     }
 
 private:
-    static void capas(engine::Node& n, bool visible) {
-        if (auto* c = dynamic_cast<engine::ui::CanvasLayer*>(&n)) {
-            c->set_visible(visible);
+    std::vector<engine::Ref<engine::ui::CanvasLayer>> ocultas;
+
+    static void capas(engine::Node& n, std::vector<engine::Ref<engine::ui::CanvasLayer>>& ocultas) {
+        if (auto* c = dynamic_cast<engine::ui::CanvasLayer*>(&n); c != nullptr && c->is_visible()) {
+            c->set_visible(false);
+            ocultas.emplace_back(*c);
         }
         for (const auto& h : n.children()) {
-            capas(*h, visible);
+            capas(*h, ocultas);
         }
     }
 };
