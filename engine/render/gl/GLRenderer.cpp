@@ -1500,7 +1500,16 @@ struct GLRenderer::Impl {
             self.stats_.triangles += d.surface->count / 3;
         }
         ++self.stats_.draw_calls;
+        // A software rasteriser starts filling pixels only when the commands are flushed:
+        // handing it the frame in parts lets its threads fill one part while this thread
+        // shades and bins the vertices of the next, instead of all of it after the last draw.
+        if (self.stats_.triangles - triangles_flushed >= FLUSH_EVERY_TRIANGLES) {
+            glFlush();
+            triangles_flushed = self.stats_.triangles;
+        }
     }
+    static constexpr uint64_t FLUSH_EVERY_TRIANGLES = 8192;
+    uint64_t triangles_flushed = 0;
 
     void render_view(Viewport& vp, Target& t) {
         ++self.stats_.views;
@@ -2325,6 +2334,7 @@ void GLRenderer::render_frame(SceneTree& tree, glm::ivec2 window_size) {
     }
     impl_->bones_used = 0;
     impl_->instances_used = 0;
+    impl_->triangles_flushed = 0;
     impl_->frame_set = int(impl_->frames % Impl::FRAME_SETS);
     std::vector<SubViewport*> views;
     impl_->views_in(tree.root(), views);
@@ -2342,6 +2352,7 @@ void GLRenderer::render_frame(SceneTree& tree, glm::ivec2 window_size) {
     main.set_size(window_size);
     Target& t = impl_->target(0, main.size());
     impl_->render_view(main, t);
+    glFlush();  // the world fills while the interface is drawn
     impl_->draw_canvas(tree, t);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (++impl_->frames % 300 == 0) {
