@@ -1637,7 +1637,8 @@ struct GLRenderer::Impl {
                 const size_t first_item = items.size();
                 add_surfaces(
                     items, *gm, *drawn,
-                    [mi](size_t i) { return mi->active_material(i).get(); }, model, bones, 0, 0,
+                    [node = mi](size_t i) { return node->active_material(i).get(); }, model,
+                    bones, 0, 0,
                     view_depth(box), mi->cast_shadow, &box);
                 for (size_t i = first_item; i < items.size(); ++i) {
                     items[i].content = mix(content, reinterpret_cast<uintptr_t>(drawn.get()));
@@ -1725,9 +1726,9 @@ struct GLRenderer::Impl {
                 // Instances spread over the venue (bushes round the oval) are culled one by one,
                 // and the far ones drawn with a coarser copy of the mesh, level by level.
                 const AABB local = mm->mesh->aabb();
-                auto material_of = [mmi, mm](size_t i) -> const Material* {
-                    return mmi->material_override() ? mmi->material_override().get()
-                                                    : mm->mesh->surface_material(i).get();
+                auto material_of = [node = mmi, mm](size_t i) -> const Material* {
+                    return node->material_override() ? node->material_override().get()
+                                                     : mm->mesh->surface_material(i).get();
                 };
                 // A hook that places its own vertices needs the mesh as it was made.
                 bool coarser = true;
