@@ -41,8 +41,8 @@ struct Vista {
     // Generous ceilings on the renderer's counters, which unlike times do not move with the
     // machine's load: triangles and draw calls a frame (medians).
     double max_triangulos = 0.0, max_dibujos = 0.0;
-    std::vector<engine::FrameTimes> cuadros;
-    std::vector<double> triangulos, dibujos, sombra, vistas, programas, materiales;
+    std::vector<engine::FrameTimes> cuadros{};
+    std::vector<double> triangulos{}, dibujos{}, sombra{}, vistas{}, programas{}, materiales{};
     double cpu_ms = 0.0;   // the process's CPU time a frame, every thread summed
     double main_ms = 0.0;  // the main thread's: what it does not wait for
 };

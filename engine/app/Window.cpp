@@ -41,6 +41,9 @@ bool Window::open(const WindowOptions& o) {
     // sooner. A value the user set stands, and a GPU driver ignores it.
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     setenv("LP_NUM_THREADS", std::to_string(std::min(cores, 8u)).c_str(), 0);
+    // Mesa runs the driver on a thread of its own, so the game's logic and draw lists overlap
+    // the driver's vertex work instead of waiting for it (other drivers ignore the setting).
+    setenv("mesa_glthread", "true", 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error_ = std::string("cannot start the video system: ") + SDL_GetError();
         log_warn(TAG, error_);
