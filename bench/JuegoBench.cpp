@@ -276,7 +276,7 @@ int juego_por_vistas(int argc, char** argv) {
     }
     for (const char* nombre : CAMARAS_MONTADAS) {
         if (engine::Camera3D* c = camara(j.v.escena(), nombre)) {
-            vistas.push_back({nombre, FLUIDO, 130'000, 550});
+            vistas.push_back({nombre, FLUIDO, 170'000, 550});
             j.medir(vistas.back(), 10, cuadros, c, true);
         }
     }
@@ -286,7 +286,7 @@ int juego_por_vistas(int argc, char** argv) {
         j.v.tree().frame(1.0 / 30);
     }
     if (llegada != nullptr && llegada->is_current()) {
-        vistas.push_back({"finish_camera", AMPLIO, 160'000, 550});
+        vistas.push_back({"finish_camera", AMPLIO, 200'000, 550});
         j.medir(vistas.back(), 10, cuadros, nullptr, true);
     } else {
         std::fprintf(stderr, "zrv_bench game: the finish camera was never called\n");
@@ -297,7 +297,7 @@ int juego_por_vistas(int argc, char** argv) {
         vistas.push_back({"aerial_camera", AMPLIO, 80'000, 450});
         j.medir(vistas.back(), 10, cuadros, aerea, true);
     }
-    vistas.push_back({"venue_overview", AMPLIO, 200'000, 600});
+    vistas.push_back({"venue_overview", AMPLIO, 240'000, 600});
     j.medir(vistas.back(), 10, cuadros, &camara_aerea(j.v.escena()), true);
     imprimir(vistas);
     engine::set_log_sink({});

@@ -300,6 +300,43 @@ TEST_F(Offscreen, ADetailedMeshFarAwayDrawsACoarserCopy) {
     expect_rgb(img, 32, 32, Color(1, 1, 1));
 }
 
+// Far away, merged scenery draws coarser copies; small parts that still cover a pixel or two
+// (a post's numbers, a hoarding's print, built of little boxes) must not fold away with them.
+TEST_F(Offscreen, FarMergedSceneryKeepsSmallPartsThatStillShow) {
+    auto red = StandardMaterial3D::create(Color(1, 0, 0));
+    red->unshaded = true;
+    std::vector<MeshInstance3D*> cubes;
+    for (int i = 0; i < 8; ++i) {
+        for (int j = 0; j < 8; ++j) {
+            auto& b = add<MeshInstance3D>("Cell" + std::to_string(i * 8 + j));
+            b.set_mesh(primitives::box({0.3f, 0.3f, 0.3f}));
+            b.set_material_override(red);
+            // Spread over every alignment with the folding cubes.
+            b.set_position({-5.25f + 1.5f * float(i) + 0.037f * float(j),
+                            -5.25f + 1.5f * float(j) + 0.053f * float(i), 0});
+            cubes.push_back(&b);
+        }
+    }
+    camera({0, 0, 18.3f}, {0, 0, 0});  // each cube about a pixel wide
+    auto red_pixels = [](const Image& img) {
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y) {
+            for (int x = 0; x < img.width(); ++x) {
+                const Color c = img.get_pixel(x, y);
+                n += c.r > 0.3f && c.g < 0.3f;
+            }
+        }
+        return n;
+    };
+    const int whole = red_pixels(frame());
+    ASSERT_GT(whole, 32);
+    for (MeshInstance3D* b : cubes) {
+        b->static_merge = true;
+    }
+    const int merged = red_pixels(frame());
+    EXPECT_GE(merged * 10, whole * 9) << merged << " of " << whole;
+}
+
 TEST_F(Offscreen, StaticMeshesSharingAMaterialMergeAndFollowVisibility) {
     auto shared = StandardMaterial3D::create(Color(1, 1, 0));
     shared->unshaded = true;

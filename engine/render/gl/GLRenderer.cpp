@@ -441,8 +441,10 @@ struct GLRenderer::Impl {
     static constexpr float MERGE_CELL = 64.0f;     // m, the pieces culled one by one
     static constexpr float MERGE_REGION = 256.0f;  // m, what one rebuild covers
     // A piece's coarser copies fold vertices in cubes of 1/8, 1/4, ... 4 m: the copy drawn is
-    // the coarsest whose cube covers under 2 px at the piece's nearest point, wherever the
-    // piece lies in a view, whatever its size.
+    // the coarsest whose cube covers under a pixel at the piece's nearest point, wherever the
+    // piece lies in a view, whatever its size. Folding drops whatever is thinner than the cube
+    // (a hoarding's print, a post's numbers, made of small boxes), so the cube stays below
+    // what the eye would miss.
     static constexpr int LOD_LEVELS = 7;
     static float piece_cell(int level) { return 0.0625f * float(1 << level); }
     static constexpr size_t PIECE_LOD_MIN_TRIANGLES = 64;
@@ -1675,7 +1677,7 @@ struct GLRenderer::Impl {
                     // its nearest point, its coarser copy differs by less than a pixel.
                     const Vector3 near = glm::clamp(ct.origin, piece.box.position, piece.box.end());
                     const float dist = std::max(glm::length(near - ct.origin), 1e-3f);
-                    const float biggest = 2.0f * 2.0f * dist * tan_half_fov / float(size.y);
+                    const float biggest = 2.0f * dist * tan_half_fov / float(size.y);
                     int level = 0;
                     while (level + 1 < LOD_LEVELS && piece_cell(level + 1) <= biggest)
                         ++level;
