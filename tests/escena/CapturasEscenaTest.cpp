@@ -2,6 +2,7 @@
 // and written under build/capturas_escena/ for people to look at: the start screen with PARTIDA
 // holding the focus. (The whole-game suite draws the finish into build/capturas_juego/.)
 #include "tests/fixtures/Juego.h"
+#include "tests/fixtures/Ventana.h"
 
 #include "engine/app/WindowDriver.h"
 #include "engine/render/Viewport.h"
@@ -9,7 +10,6 @@
 #include "engine/ui/Button.h"
 
 #include <cstdlib>
-#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace {
@@ -24,12 +24,9 @@ TEST(CapturasEscena, StartScreenShowsPartidaHoldingTheFocus) {
     }
     j.arrancar();
     j.cuadros(3);
-    const std::string carpeta = ZRV_ASSET_BUILD_DIR "/../capturas_escena/";
-    std::filesystem::create_directories(carpeta);
     auto dibujar = [&](const std::string& archivo) {
-        ventana->renderer()->render_frame(j.app.tree(), tam);
-        engine::Image img = engine::capture(engine::main_viewport(j.app.tree()));
-        img.save_png(carpeta + archivo);
+        engine::Image img = zrv::prueba::dibujar(*ventana, j.app, tam);
+        zrv::prueba::guardar_captura(img, "capturas_escena", archivo);
         return img;
     };
     engine::ui::Button* partida = j.pantalla()->boton_partida.get();

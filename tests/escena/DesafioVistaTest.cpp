@@ -2,6 +2,7 @@
 // a host's lobby with its room code and status line. Pictures go to build/capturas_desafio/.
 #include "tests/fixtures/Desafio.h"
 #include "tests/fixtures/Procesos.h"
+#include "tests/fixtures/Ventana.h"
 
 #include "engine/app/WindowDriver.h"
 #include "engine/net/Multiplayer.h"
@@ -13,7 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <thread>
 
 namespace zrv {
@@ -42,12 +42,9 @@ TEST(DesafioVista, ThePanelAndTheHostsLobbyAsDrawn) {
     j.arrancar();
     DesafioMultijugador& d = prueba::desafio(j);
     d.mostrar_multijugador = true;
-    const std::string carpeta = ZRV_ASSET_BUILD_DIR "/../capturas_desafio/";
-    std::filesystem::create_directories(carpeta);
     auto dibujar = [&](const std::string& archivo) {
-        ventana->renderer()->render_frame(j.app.tree(), tam);
-        engine::Image img = engine::capture(engine::main_viewport(j.app.tree()));
-        img.save_png(carpeta + archivo);
+        engine::Image img = zrv::prueba::dibujar(*ventana, j.app, tam);
+        zrv::prueba::guardar_captura(img, "capturas_desafio", archivo);
         return img;
     };
     j.cuadros(3);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "tests/fixtures/Juego.h"
+#include "tests/fixtures/Ventana.h"
 
 #include "menus/SelectorDistancias.h"
 #include "race/ConfiguracionCarrera.h"
@@ -17,7 +18,6 @@
 #include "engine/ui/CanvasLayer.h"
 
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 
@@ -140,16 +140,11 @@ struct Vista {
         ocultas.clear();
     }
 
-    engine::Image dibujar() {
-        ventana->renderer()->render_frame(j.app.tree(), {ANCHO, ALTO});
-        return engine::capture(engine::main_viewport(j.app.tree()));
-    }
+    engine::Image dibujar() { return prueba::dibujar(*ventana, j.app, {ANCHO, ALTO}); }
 
     // Saves a picture for people to look at, under the build tree.
     static void guardar(const engine::Image& img, const std::string& archivo) {
-        const std::string dir = ZRV_ASSET_BUILD_DIR "/../capturas_escena";
-        std::filesystem::create_directories(dir);
-        img.save_png(dir + "/" + archivo);
+        prueba::guardar_captura(img, "capturas_escena", archivo);
     }
 
 private:
