@@ -420,6 +420,7 @@ struct GLRenderer::Impl {
     size_t instances_used = 0;
     int frame_set = 0;
     GLuint white = 0, empty_vao = 0, canvas_vao = 0, canvas_vbo = 0, canvas_ibo = 0;
+    GLuint bone_staging = 0;  // pixel buffer the bone matrices go up through
     GLuint shadow_fbo = 0, shadow_tex = 0;
     int shadow_tex_size = 0;
     std::shared_ptr<ArrayMesh> quad;
@@ -762,6 +763,7 @@ struct GLRenderer::Impl {
         canvas_vao = gl.vertex_array();
         canvas_vbo = gl.buffer();
         canvas_ibo = gl.buffer();
+        bone_staging = gl.buffer();
         // A unit quad in XY facing +Z, clockwise from the front, for particles.
         SurfaceArrays q;
         q.positions = {{-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0}, {-0.5f, -0.5f, 0}};
@@ -1389,16 +1391,35 @@ struct GLRenderer::Impl {
         }
         GLuint t = next_bone_texture();
         glBindTexture(GL_TEXTURE_2D, t);
+        // From a pixel buffer: a picture from client memory makes a threaded driver stop and
+        // wait for everything queued before it, twenty times a frame with a field of horses.
+        glBindBuffer(GL_PIXEL_UNPACK_BUFFER, bone_staging);
+        stream(GL_PIXEL_UNPACK_BUFFER, rows.size() * sizeof(float), rows.data());
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, GLsizei(std::max<size_t>(n, 1) * 3), 1, 0,
-                     GL_RGBA, GL_FLOAT, rows.data());
+                     GL_RGBA, GL_FLOAT, nullptr);
+        glBindBuffer(GL_PIXEL_UNPACK_BUFFER, 0);
         return t;
     }
 
     GLuint upload_instances(const std::vector<float>& data) {
         GLuint b = next_instance_buffer();
         glBindBuffer(GL_ARRAY_BUFFER, b);
-        glBufferData(GL_ARRAY_BUFFER, data.size() * 4, data.data(), GL_STREAM_DRAW);
+        stream(GL_ARRAY_BUFFER, data.size() * sizeof(float), data.data());
         return b;
+    }
+
+    // Gives the buffer bound to `target` fresh storage holding `data`. A threaded driver
+    // queues commands in batches of a few kilobytes and, for an upload too big for one, stops
+    // to wait until it has run everything queued: in pieces, the upload queues like any other
+    // command while the driver works on. Fresh storage never waits for a draw still reading
+    // the old contents.
+    static void stream(GLenum target, size_t bytes, const void* data) {
+        glBufferData(target, GLsizeiptr(bytes), nullptr, GL_STREAM_DRAW);
+        constexpr size_t PIECE = 4096;
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (size_t at = 0; at < bytes; at += PIECE) {
+            glBufferSubData(target, GLintptr(at), GLsizeiptr(std::min(PIECE, bytes - at)), p + at);
+        }
     }
 
     static void push_instance(std::vector<float>& out, const glm::mat4& m, const Color& c) {
@@ -2224,8 +2245,8 @@ struct GLRenderer::Impl {
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glBindVertexArray(canvas_vao);
         glBindBuffer(GL_ARRAY_BUFFER, canvas_vbo);
-        glBufferData(GL_ARRAY_BUFFER, canvas_list.vertices.size() * sizeof(ui::CanvasVertex),
-                     canvas_list.vertices.data(), GL_STREAM_DRAW);
+        stream(GL_ARRAY_BUFFER, canvas_list.vertices.size() * sizeof(ui::CanvasVertex),
+               canvas_list.vertices.data());
         const GLsizei stride = sizeof(ui::CanvasVertex);
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
@@ -2237,8 +2258,8 @@ struct GLRenderer::Impl {
         glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<void*>(offsetof(ui::CanvasVertex, color)));
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, canvas_ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, canvas_list.indices.size() * 4,
-                     canvas_list.indices.data(), GL_STREAM_DRAW);
+        stream(GL_ELEMENT_ARRAY_BUFFER, canvas_list.indices.size() * sizeof(uint32_t),
+               canvas_list.indices.data());
         for (const ui::CanvasDrawCommand& c : canvas_list.commands) {
             glActiveTexture(GL_TEXTURE0);
             GLuint tex = white;
