@@ -516,6 +516,52 @@ TEST_F(Offscreen, Label3DDrawsWhatTheTextProviderLaysOut) {
     EXPECT_EQ(provider->builds, 1);  // unchanged text is laid out once
 }
 
+// Labels whose text lies on one font page (the saddle cloths' numbers) share the page's GPU
+// copy: it goes up once, not once per label, and when a glyph is added to it every label
+// draws the new page.
+TEST_F(Offscreen, LabelsOnOneFontPageShareItsTextureAndSeeItChange) {
+    struct PageText final : TextMeshProvider {
+        std::shared_ptr<Image> page = Image::create(4, 4, ImageFormat::RGBA8);
+        void build_text(const Label3D& label, ui::CanvasDrawList& out) override {
+            out.commands.push_back({});
+            out.commands.back().texture.image = page;
+            for (Vector2 p : {Vector2(-50, -50), Vector2(50, -50), Vector2(50, 50),
+                              Vector2(-50, 50)}) {
+                out.vertices.push_back({p, Vector2(0.5f), label.modulate});
+            }
+            out.indices = {0, 1, 2, 0, 2, 3};
+            out.commands.back().index_count = 6;
+        }
+    };
+    auto provider = std::make_shared<PageText>();
+    provider->page->fill(Color(0, 1, 0));
+    app->tree().set_service<TextMeshProvider>(provider);
+    auto& cam = camera({0, 0, 6}, {0, 0, 0});
+    frame();
+    const long before = driver->renderer()->live_objects().textures;
+    const float xs[] = {-1.5f, -0.5f, 0.5f, 1.5f};
+    for (float x : xs) {
+        auto& label = add<Label3D>("Numero");
+        label.text = "7";
+        label.pixel_size = 0.008f;
+        label.set_position({x, 0, 0});
+    }
+    Image img = frame();
+    EXPECT_EQ(driver->renderer()->live_objects().textures, before + 1);
+    for (float x : xs) {
+        const Vector2 at = cam.project_to_pixels({x, 0, 0}, SIZE);
+        expect_rgb(img, int(at.x), int(at.y), Color(0, 1, 0));
+    }
+    provider->page->fill(Color(1, 0, 0));  // a glyph added: the page changes for everyone
+    provider->page->mark_changed();
+    img = frame();
+    EXPECT_EQ(driver->renderer()->live_objects().textures, before + 1);
+    for (float x : xs) {
+        const Vector2 at = cam.project_to_pixels({x, 0, 0}, SIZE);
+        expect_rgb(img, int(at.x), int(at.y), Color(1, 0, 0));
+    }
+}
+
 // A view that looks as it did copies its still part, while what the shader clock animates is
 // drawn every frame; any change to the still part draws it again.
 TEST_F(Offscreen, AStillViewCopiesItsStillPartAndKeepsDrawingTheAnimatedOne) {

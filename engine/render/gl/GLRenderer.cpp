@@ -549,6 +549,21 @@ struct GLRenderer::Impl {
     };
     std::unordered_map<ObjectId, LabelMesh> label_meshes;
     ui::CanvasDrawList text_list;
+    // One texture per font page for all labels: the page twenty saddle-cloth numbers share
+    // goes up once when a glyph is added to it, not once per label.
+    std::unordered_map<uint64_t, std::weak_ptr<Texture>> label_pages;
+
+    std::shared_ptr<Texture> label_page(const std::shared_ptr<const Image>& page) {
+        std::weak_ptr<Texture>& kept = label_pages[page->resource_id()];
+        std::shared_ptr<Texture> t = kept.lock();
+        if (!t) {
+            t = Texture::from_image(std::const_pointer_cast<Image>(page));
+            t->mipmaps = false;
+            t->repeat = false;
+            kept = t;
+        }
+        return t;
+    }
 
     LabelMesh* label_mesh(Label3D& label, TextMeshProvider& provider) {
         LabelMesh& lm = label_meshes[label.id()];
@@ -570,9 +585,6 @@ struct GLRenderer::Impl {
         }
         lm.signature = sig;
         forget(lm.mesh);
-        for (const auto& m : lm.materials) {
-            forget(m->albedo_texture);
-        }
         text_list.vertices.clear();
         text_list.indices.clear();
         text_list.commands.clear();
@@ -607,10 +619,7 @@ struct GLRenderer::Impl {
             mat->cull_mode = CullMode::Disabled;
             mat->shadow_casting = false;
             if (c.texture.image) {
-                mat->albedo_texture =
-                    Texture::from_image(std::const_pointer_cast<Image>(c.texture.image));
-                mat->albedo_texture->mipmaps = false;
-                mat->albedo_texture->repeat = false;
+                mat->albedo_texture = label_page(c.texture.image);
             }
             lm.image_versions.push_back(c.texture.image ? c.texture.image->version() : 0);
             lm.mesh->add_surface(std::move(a), mat);
@@ -943,22 +952,13 @@ struct GLRenderer::Impl {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     }
 
-    // The renderer is replacing a mesh or picture of its own (a label's new text, a rebuilt
-    // merge): its GPU copy goes now, not at the next sweep.
+    // The renderer is replacing a mesh of its own (a label's new text, a rebuilt merge): its
+    // GPU copy goes now, not at the next sweep.
     void forget(const std::shared_ptr<ArrayMesh>& m) {
         auto it = m ? meshes.find(m->resource_id()) : meshes.end();
         if (it != meshes.end()) {
             free_surfaces(it->second);
             meshes.erase(it);
-        }
-    }
-    void forget(const std::shared_ptr<Texture>& t) {
-        for (uint64_t key : {t ? t->resource_id() * 2 : 0, t ? t->resource_id() * 2 + 1 : 0}) {
-            auto it = t ? textures.find(key) : textures.end();
-            if (it != textures.end()) {
-                gl.free(GLObjects::Texture, it->second.id);
-                textures.erase(it);
-            }
         }
     }
 
@@ -1076,6 +1076,9 @@ struct GLRenderer::Impl {
         }
         for (auto it = lod_copies.begin(); it != lod_copies.end();) {
             it = it->second.owner.expired() ? lod_copies.erase(it) : std::next(it);
+        }
+        for (auto it = label_pages.begin(); it != label_pages.end();) {
+            it = it->second.expired() ? label_pages.erase(it) : std::next(it);
         }
         for (auto it = targets.begin(); it != targets.end();) {
             if (gone(it->first)) {
