@@ -1381,10 +1381,23 @@ struct GLRenderer::Impl {
         return box;
     }
 
+    // Per-frame data (bone matrices, instance lists) is gathered while the view is collected
+    // and sent in one go before it draws: a threaded driver holds only a few batches of
+    // commands, so uploads strewn through the collection would stall it there, behind the
+    // last frame's end, instead of letting the collection run while the driver finishes.
+    struct PendingUpload {
+        GLuint id;
+        size_t first, count;  // floats in the staging list
+    };
+    std::vector<float> staged_bones, staged_instances;
+    std::vector<PendingUpload> pending_bones, pending_instances;
+
     GLuint upload_bones(const std::vector<Transform3D>& skin) {
-        const size_t n = skin.size();
-        std::vector<float> rows(std::max<size_t>(n, 1) * 12, 0.0f);
-        for (size_t i = 0; i < n; ++i) {
+        const size_t n = std::max<size_t>(skin.size(), 1);
+        const size_t first = staged_bones.size();
+        staged_bones.resize(first + n * 12, 0.0f);
+        float* rows = &staged_bones[first];
+        for (size_t i = 0; i < skin.size(); ++i) {
             const glm::mat4 g = skin[i].to_mat4();
             for (int r = 0; r < 3; ++r) {
                 for (int c = 0; c < 4; ++c) {
@@ -1392,23 +1405,40 @@ struct GLRenderer::Impl {
                 }
             }
         }
-        GLuint t = next_bone_texture();
-        glBindTexture(GL_TEXTURE_2D, t);
-        // From a pixel buffer: a picture from client memory makes a threaded driver stop and
-        // wait for everything queued before it, twenty times a frame with a field of horses.
-        glBindBuffer(GL_PIXEL_UNPACK_BUFFER, bone_staging);
-        stream(GL_PIXEL_UNPACK_BUFFER, rows.size() * sizeof(float), rows.data());
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, GLsizei(std::max<size_t>(n, 1) * 3), 1, 0,
-                     GL_RGBA, GL_FLOAT, nullptr);
-        glBindBuffer(GL_PIXEL_UNPACK_BUFFER, 0);
+        const GLuint t = next_bone_texture();
+        pending_bones.push_back({t, first, n * 12});
         return t;
     }
 
     GLuint upload_instances(const std::vector<float>& data) {
-        GLuint b = next_instance_buffer();
-        glBindBuffer(GL_ARRAY_BUFFER, b);
-        stream(GL_ARRAY_BUFFER, data.size() * sizeof(float), data.data());
+        const GLuint b = next_instance_buffer();
+        pending_instances.push_back({b, staged_instances.size(), data.size()});
+        staged_instances.insert(staged_instances.end(), data.begin(), data.end());
         return b;
+    }
+
+    void send_uploads() {
+        if (!pending_bones.empty()) {
+            // From a pixel buffer: a picture from client memory makes a threaded driver stop
+            // and wait for everything queued before it.
+            glBindBuffer(GL_PIXEL_UNPACK_BUFFER, bone_staging);
+            stream(GL_PIXEL_UNPACK_BUFFER, staged_bones.size() * sizeof(float),
+                   staged_bones.data());
+            for (const PendingUpload& u : pending_bones) {
+                glBindTexture(GL_TEXTURE_2D, u.id);
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, GLsizei(u.count / 4), 1, 0, GL_RGBA,
+                             GL_FLOAT, reinterpret_cast<const void*>(u.first * sizeof(float)));
+            }
+            glBindBuffer(GL_PIXEL_UNPACK_BUFFER, 0);
+        }
+        for (const PendingUpload& u : pending_instances) {
+            glBindBuffer(GL_ARRAY_BUFFER, u.id);
+            stream(GL_ARRAY_BUFFER, u.count * sizeof(float), staged_instances.data() + u.first);
+        }
+        staged_bones.clear();
+        staged_instances.clear();
+        pending_bones.clear();
+        pending_instances.clear();
     }
 
     // Gives the buffer bound to `target` fresh storage holding `data`. A threaded driver
@@ -1857,6 +1887,7 @@ struct GLRenderer::Impl {
             }
 
             instance_identical(items);
+            send_uploads();
 
             // Shadow map fitted around the near part of the view.
             glm::mat4 light_vp(1.0f);
