@@ -507,7 +507,7 @@ struct GLRenderer::Impl {
 
     // Level 0 is the mesh itself; each further level folds vertices in cubes twice as big,
     // starting at a 48th of the mesh's diagonal, which stays under ~2 px on screen.
-    static constexpr int MESH_LOD_LEVELS = 6;
+    static constexpr int MESH_LOD_LEVELS = 7;
     static int lod_level(float diag_px) {
         int level = 0;
         for (float px = 96.0f; diag_px < px && level + 1 < MESH_LOD_LEVELS; px *= 0.5f) {
