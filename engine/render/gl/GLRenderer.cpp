@@ -414,13 +414,17 @@ struct GLRenderer::Impl {
     // frames did not use: rewriting one that a frame still being rasterised reads would make
     // the driver wait for that frame, so no two frames could overlap.
     static constexpr int FRAME_SETS = 3;
-    std::vector<GLuint> bone_pool[FRAME_SETS];
+    // Bone matrices go to a buffer a buffer texture reads: a plain buffer upload queues like
+    // any command, where a picture upload takes a driver path of its own.
+    struct BoneSlot {
+        GLuint buffer = 0, texture = 0;
+    };
+    std::vector<BoneSlot> bone_pool[FRAME_SETS];
     size_t bones_used = 0;
     std::vector<GLuint> instance_pool[FRAME_SETS];
     size_t instances_used = 0;
     int frame_set = 0;
     GLuint white = 0, empty_vao = 0, canvas_vao = 0, canvas_vbo = 0, canvas_ibo = 0;
-    GLuint bone_staging = 0;  // pixel buffer the bone matrices go up through
     GLuint shadow_fbo = 0, shadow_tex = 0;
     int shadow_tex_size = 0;
     std::shared_ptr<ArrayMesh> quad;
@@ -772,7 +776,6 @@ struct GLRenderer::Impl {
         canvas_vao = gl.vertex_array();
         canvas_vbo = gl.buffer();
         canvas_ibo = gl.buffer();
-        bone_staging = gl.buffer();
         // A unit quad in XY facing +Z, clockwise from the front, for particles.
         SurfaceArrays q;
         q.positions = {{-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0}, {-0.5f, -0.5f, 0}};
@@ -1037,14 +1040,17 @@ struct GLRenderer::Impl {
         return &g;
     }
 
-    GLuint next_bone_texture() {
-        std::vector<GLuint>& bone_pool = this->bone_pool[frame_set];
+    const BoneSlot& next_bone_slot() {
+        std::vector<BoneSlot>& bone_pool = this->bone_pool[frame_set];
         if (bones_used == bone_pool.size()) {
-            const GLuint t = gl.texture();
-            glBindTexture(GL_TEXTURE_2D, t);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-            bone_pool.push_back(t);
+            BoneSlot slot{gl.buffer(), gl.texture()};
+            glBindBuffer(GL_TEXTURE_BUFFER, slot.buffer);
+            glBufferData(GL_TEXTURE_BUFFER, 48, nullptr, GL_STREAM_DRAW);
+            glBindTexture(GL_TEXTURE_BUFFER, slot.texture);
+            glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32F, slot.buffer);
+            glBindTexture(GL_TEXTURE_BUFFER, 0);
+            glBindBuffer(GL_TEXTURE_BUFFER, 0);
+            bone_pool.push_back(slot);
         }
         return bone_pool[bones_used++];
     }
@@ -1405,9 +1411,9 @@ struct GLRenderer::Impl {
                 }
             }
         }
-        const GLuint t = next_bone_texture();
-        pending_bones.push_back({t, first, n * 12});
-        return t;
+        const BoneSlot& slot = next_bone_slot();
+        pending_bones.push_back({slot.buffer, first, n * 12});
+        return slot.texture;
     }
 
     GLuint upload_instances(const std::vector<float>& data) {
@@ -1418,19 +1424,11 @@ struct GLRenderer::Impl {
     }
 
     void send_uploads() {
-        if (!pending_bones.empty()) {
-            // From a pixel buffer: a picture from client memory makes a threaded driver stop
-            // and wait for everything queued before it.
-            glBindBuffer(GL_PIXEL_UNPACK_BUFFER, bone_staging);
-            stream(GL_PIXEL_UNPACK_BUFFER, staged_bones.size() * sizeof(float),
-                   staged_bones.data());
-            for (const PendingUpload& u : pending_bones) {
-                glBindTexture(GL_TEXTURE_2D, u.id);
-                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, GLsizei(u.count / 4), 1, 0, GL_RGBA,
-                             GL_FLOAT, reinterpret_cast<const void*>(u.first * sizeof(float)));
-            }
-            glBindBuffer(GL_PIXEL_UNPACK_BUFFER, 0);
+        for (const PendingUpload& u : pending_bones) {
+            glBindBuffer(GL_TEXTURE_BUFFER, u.id);
+            stream(GL_TEXTURE_BUFFER, u.count * sizeof(float), staged_bones.data() + u.first);
         }
+        glBindBuffer(GL_TEXTURE_BUFFER, 0);
         for (const PendingUpload& u : pending_instances) {
             glBindBuffer(GL_ARRAY_BUFFER, u.id);
             stream(GL_ARRAY_BUFFER, u.count * sizeof(float), staged_instances.data() + u.first);
@@ -2053,7 +2051,7 @@ struct GLRenderer::Impl {
                 }
                 if (d.bones != 0) {
                     glActiveTexture(GL_TEXTURE4);
-                    glBindTexture(GL_TEXTURE_2D, d.bones);
+                    glBindTexture(GL_TEXTURE_BUFFER, d.bones);
                 }
                 if (int(d.transparent) != blending) {
                     blending = int(d.transparent);
@@ -2243,7 +2241,7 @@ struct GLRenderer::Impl {
             glUniformMatrix4fv(p->at(U_MODEL), 1, GL_FALSE, glm::value_ptr(d.model));
             if (d.bones != 0) {
                 glActiveTexture(GL_TEXTURE4);
-                glBindTexture(GL_TEXTURE_2D, d.bones);
+                glBindTexture(GL_TEXTURE_BUFFER, d.bones);
             }
             bind_instances(d);
             draw(d);
@@ -2441,7 +2439,7 @@ GLObjectCounts GLRenderer::live_objects() const {
     GLObjectCounts c = impl_->live;
     for (int i = 0; i < Impl::FRAME_SETS; ++i) {
         c.pooled_textures += long(impl_->bone_pool[i].size());
-        c.pooled_buffers += long(impl_->instance_pool[i].size());
+        c.pooled_buffers += long(impl_->bone_pool[i].size() + impl_->instance_pool[i].size());
     }
     return c;
 }

@@ -17,8 +17,8 @@ namespace engine {
 struct GLObjectCounts {
     long textures = 0, framebuffers = 0, renderbuffers = 0, buffers = 0, vertex_arrays = 0,
          programs = 0;
-    // Of those, the per-frame upload pools (bone textures, instance buffers), which grow to
-    // the busiest frame seen and stay.
+    // Of those, the per-frame upload pools (bone buffers and their textures, instance buffers),
+    // which grow to the busiest frame seen and stay.
     long pooled_textures = 0, pooled_buffers = 0;
     long total() const {
         return textures + framebuffers + renderbuffers + buffers + vertex_arrays + programs;

@@ -35,7 +35,7 @@ layout(location = 6) in vec4 a_bones;
 layout(location = 7) in vec4 a_weights;
 layout(location = 8) in mat4 a_inst;
 layout(location = 12) in vec4 a_inst_color;
-uniform sampler2D u_bones;
+uniform samplerBuffer u_bones;
 uniform mat4 u_light_vp;
 uniform mat3 u_normal_matrix;  // view * cofactor(model), for draws of one instance
 out vec3 v_view_pos; out vec3 v_normal; out vec3 v_tangent; out float v_bsign;
@@ -50,9 +50,9 @@ mat3 cofactor(mat3 m) {
 }
 mat4 bone(float index) {
     int i = int(index) * 3;
-    vec4 r0 = texelFetch(u_bones, ivec2(i, 0), 0);
-    vec4 r1 = texelFetch(u_bones, ivec2(i + 1, 0), 0);
-    vec4 r2 = texelFetch(u_bones, ivec2(i + 2, 0), 0);
+    vec4 r0 = texelFetch(u_bones, i);
+    vec4 r1 = texelFetch(u_bones, i + 1);
+    vec4 r2 = texelFetch(u_bones, i + 2);
     return transpose(mat4(r0, r1, r2, vec4(0.0, 0.0, 0.0, 1.0)));
 }
 void main() {
