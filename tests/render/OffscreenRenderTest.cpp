@@ -337,14 +337,16 @@ TEST_F(Offscreen, FarMergedSceneryKeepsSmallPartsThatStillShow) {
     EXPECT_GE(merged * 10, whole * 9) << merged << " of " << whole;
 }
 
-TEST_F(Offscreen, StaticMeshesSharingAMaterialMergeAndFollowVisibility) {
-    auto shared = StandardMaterial3D::create(Color(1, 1, 0));
-    shared->unshaded = true;
+// Each post with a material of its own, as builders make them: one look, one merge.
+TEST_F(Offscreen, StaticMeshesOfOneLookMergeAndFollowTheirMaterialsAndVisibility) {
     std::vector<MeshInstance3D*> boxes;
+    std::vector<std::shared_ptr<StandardMaterial3D>> own;
     for (float x : {1.0f, 3.0f}) {  // one merge cell
         auto& b = add<MeshInstance3D>("Post");
         b.set_mesh(primitives::box({0.8f, 0.8f, 0.8f}));
-        b.set_material_override(shared);
+        own.push_back(StandardMaterial3D::create(Color(1, 1, 0)));
+        own.back()->unshaded = true;
+        b.set_material_override(own.back());
         b.set_position({x, 0, 0});
         b.static_merge = true;
         boxes.push_back(&b);
@@ -356,6 +358,18 @@ TEST_F(Offscreen, StaticMeshesSharingAMaterialMergeAndFollowVisibility) {
     EXPECT_EQ(app->tree().service<Renderer>()->stats().draw_calls, 1u);
     expect_rgb(img, int(left.x), int(left.y), Color(1, 1, 0));
     expect_rgb(img, int(right.x), int(right.y), Color(1, 1, 0));
+    // Either material changed after the merge shows on its own post only, whichever of the
+    // two the merge was drawing with.
+    for (int changed : {0, 1}) {
+        own[size_t(changed)]->albedo_color = Color(1, 0, 0);
+        img = frame();
+        EXPECT_EQ(app->tree().service<Renderer>()->stats().draw_calls, 2u);
+        expect_rgb(img, int(left.x), int(left.y), changed == 0 ? Color(1, 0, 0) : Color(1, 1, 0));
+        expect_rgb(img, int(right.x), int(right.y), changed == 1 ? Color(1, 0, 0) : Color(1, 1, 0));
+        own[size_t(changed)]->albedo_color = Color(1, 1, 0);
+    }
+    img = frame();
+    EXPECT_EQ(app->tree().service<Renderer>()->stats().draw_calls, 1u);
     boxes[1]->hide();
     img = frame();
     expect_rgb(img, int(left.x), int(left.y), Color(1, 1, 0));
@@ -365,29 +379,36 @@ TEST_F(Offscreen, StaticMeshesSharingAMaterialMergeAndFollowVisibility) {
     expect_rgb(img, int(left.x), int(left.y), Color(0, 0, 0));
 }
 
-// Moving copies of one mesh in one material (the tack of a field of horses) go out as one
-// instanced draw, each copy where its node is.
-TEST_F(Offscreen, IdenticalMeshesInOneMaterialDrawAsOneInstancedDraw) {
-    auto mesh = primitives::box({0.8f, 0.8f, 0.8f});
-    auto shared = StandardMaterial3D::create(Color(0, 1, 1));
+// Moving copies of one mesh in one look (the tack of a field of horses, each horse building
+// its own mesh and material) go out as one instanced draw, each copy where its node is; a copy
+// of another colour or shape draws apart.
+TEST_F(Offscreen, EqualMeshesOfOneLookDrawAsOneInstancedDraw) {
     std::vector<MeshInstance3D*> boxes;
-    for (float x : {-1.5f, 0.0f, 1.5f}) {
+    for (float x : {-2.0f, -0.7f, 0.7f, 2.0f}) {
         auto& b = add<MeshInstance3D>("Estribo");
-        b.set_mesh(mesh);
-        b.set_material_override(shared);
+        b.set_mesh(primitives::box({0.8f, 0.8f, 0.8f}));
+        b.set_material_override(StandardMaterial3D::create(Color(0, 1, 1)));
         b.set_position({x, 0, 0});
         boxes.push_back(&b);
     }
     boxes[2]->set_scale({1, 1.5f, 1});
-    auto& cam = camera({0, 0, 5}, {0, 0, 0});
+    auto& cam = camera({0, 0, 6}, {0, 0, 0});
     env->environment->ambient_light_color = Color(1, 1, 1);
     env->environment->ambient_light_energy = 1.0f;
-    const Image img = frame();
+    auto expect_colours = [&](const Image& img, const std::vector<Color>& colours) {
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            const Vector2 p =
+                cam.project_to_pixels(boxes[i]->global_position() + Vector3(0, 0, 0.4f), SIZE);
+            expect_rgb(img, int(p.x), int(p.y), colours[i], 0.15f);
+        }
+    };
+    const Color cyan(0, 1, 1), red(1, 0, 0);
+    expect_colours(frame(), {cyan, cyan, cyan, cyan});
     EXPECT_EQ(app->tree().service<Renderer>()->stats().draw_calls, 1u);
-    for (const MeshInstance3D* b : boxes) {
-        const Vector2 p = cam.project_to_pixels(b->global_position() + Vector3(0, 0, 0.4f), SIZE);
-        expect_rgb(img, int(p.x), int(p.y), Color(0, 1, 1), 0.15f);
-    }
+    static_cast<StandardMaterial3D&>(*boxes[1]->material_override()).albedo_color = red;
+    boxes[3]->set_mesh(primitives::box({0.8f, 0.8f, 0.6f}));  // another shape
+    expect_colours(frame(), {cyan, red, cyan, cyan});
+    EXPECT_EQ(app->tree().service<Renderer>()->stats().draw_calls, 3u);
 }
 
 TEST_F(Offscreen, ShaderHooksTakeParametersByNameAndABrokenOneShowsMagenta) {

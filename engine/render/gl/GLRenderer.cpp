@@ -186,6 +186,7 @@ struct GpuSurface {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei count = 0;
     bool skinned = false;
+    uint64_t content = 0;  // a hash of its vertices and indices: builders make equal meshes apart
     // Whether its vertex array reads instance attributes: switching them costs the driver a
     // revalidation of the vertex layout, so it happens only when the kind of draw changes.
     mutable bool instance_attributes = false;
@@ -249,6 +250,26 @@ uint64_t hash_bytes(const void* data, size_t n, uint64_t h = 1469598103934665603
     for (; i < n; ++i) {
         h = (h ^ b[i]) * 0x100000001b3ull;
     }
+    return h;
+}
+
+// What a material draws like, so scenery merges and equal meshes share an instanced draw across
+// materials of one look: builders make a material per piece (each post, each horse's tack) with
+// the same colours. Standard materials hash every field the shaders read; any other material
+// is its own look.
+uint64_t look_of(const Material& m) {
+    const auto* s = dynamic_cast<const StandardMaterial3D*>(&m);
+    if (s == nullptr) {
+        return hash_bytes("shader", 6, reinterpret_cast<uintptr_t>(&m));
+    }
+    uint64_t h = 1469598103934665603ull;
+    auto add = [&h](const auto& field) { h = hash_bytes(&field, sizeof field, h); };
+    add(s->albedo_color), add(s->albedo_texture.get()), add(s->unshaded), add(s->roughness);
+    add(s->metallic), add(s->specular), add(s->emission_enabled), add(s->emission);
+    add(s->emission_energy), add(s->emission_texture.get()), add(s->normal_enabled);
+    add(s->normal_texture.get()), add(s->normal_scale), add(s->cull_mode), add(s->transparency);
+    add(s->alpha_scissor_threshold), add(s->vertex_color_use_as_albedo);
+    add(s->vertex_color_is_srgb), add(s->shadow_casting), add(s->uv1_scale), add(s->uv1_offset);
     return h;
 }
 
@@ -469,14 +490,14 @@ struct GLRenderer::Impl {
     };
     struct MergeKey {
         ObjectId world = 0;
-        const Material* material = nullptr;  // the group holds it, so the address stays its own
+        uint64_t look = 0;  // look_of the members' materials
         bool cast = true;
         int x = 0, z = 0;
         bool operator==(const MergeKey&) const = default;
     };
     struct MergeKeyHash {
         size_t operator()(const MergeKey& k) const {
-            uint64_t h = mix(mix(k.world, reinterpret_cast<uintptr_t>(k.material)), k.cast);
+            uint64_t h = mix(mix(k.world, k.look), k.cast);
             return size_t(mix(h, (uint64_t(uint32_t(k.x)) << 32) | uint32_t(k.z)));
         }
     };
@@ -489,6 +510,13 @@ struct GLRenderer::Impl {
     std::unordered_map<MergeKey, MergeGroup, MergeKeyHash> merges;
     // This view's static meshes by group; kept between frames so the lists keep their room.
     std::unordered_map<MergeKey, std::vector<MergeMember>, MergeKeyHash> buckets;
+    std::unordered_map<const Material*, uint64_t> looks;  // this view's, by material
+    uint64_t look(const Material* m) {
+        auto known = looks.try_emplace(m, 0);
+        if (known.second)
+            known.first->second = look_of(*m);
+        return known.first->second;
+    }
     // Index ranges of this view's multi-draws.
     std::vector<GLsizei> range_counts;
     std::vector<const void*> range_offsets;
@@ -655,6 +683,9 @@ struct GLRenderer::Impl {
             sig = mix(sig, m.node->id());
             sig = mix(sig, m.node->mesh()->resource_id() * 131 + m.node->mesh()->version());
             sig = mix(sig, m.surface);
+            // The group draws with its first member's material: a member given another
+            // material of the same look still rebuilds, so the group never keeps one nobody uses.
+            sig = mix(sig, reinterpret_cast<uintptr_t>(m.material.get()));
             const float* f = glm::value_ptr(m.global.basis);
             for (int i = 0; i < 9; ++i) {
                 uint32_t bits;
@@ -1017,6 +1048,7 @@ struct GLRenderer::Impl {
             share_identical_vertices(v, idx);
             s.count = static_cast<GLsizei>(idx.size());
             s.skinned = a.is_skinned();
+            s.content = hash_bytes(idx.data(), idx.size() * 4, hash_bytes(v.data(), v.size() * 4));
             s.vao = gl.vertex_array();
             glBindVertexArray(s.vao);
             s.vbo = gl.buffer();
@@ -1638,6 +1670,7 @@ struct GLRenderer::Impl {
             for (auto& [key, members] : buckets) {
                 members.clear();
             }
+            looks.clear();
             for (const auto& [mi, global] : w.meshes) {
                 if (!mi->mesh() || mi->mesh()->surface_count() == 0 || dynamic_cast<CSGBox3D*>(mi))
                     continue;
@@ -1650,7 +1683,8 @@ struct GLRenderer::Impl {
                         std::shared_ptr<Material> m = mi->active_material(i);
                         if (!m)
                             m = default_material;
-                        const MergeKey key{root ? root->id() : 0, m.get(), mi->cast_shadow, rx, rz};
+                        const MergeKey key{root ? root->id() : 0, look(m.get()), mi->cast_shadow,
+                                           rx, rz};
                         buckets[key].push_back({mi, i, std::move(m), global});
                     }
                     continue;
@@ -2121,22 +2155,19 @@ struct GLRenderer::Impl {
     // Opaque draws of one mesh surface in one material (the tack of ten horses, the numbers
     // of the distance posts) become one instanced draw: the driver sets up a draw once.
     void instance_identical(std::vector<DrawItem>& items) {
+        // Equal meshes of equal look, whichever objects hold them (each horse's stirrups).
         struct Key {
-            const GpuSurface* surface;
-            const Material* material;
+            uint64_t surface, look;
             bool operator==(const Key&) const = default;
         };
         struct KeyHash {
-            size_t operator()(const Key& k) const {
-                return size_t(mix(reinterpret_cast<uintptr_t>(k.surface),
-                                  reinterpret_cast<uintptr_t>(k.material)));
-            }
+            size_t operator()(const Key& k) const { return size_t(mix(k.surface, k.look)); }
         };
         std::unordered_map<Key, std::vector<size_t>, KeyHash> same;
         for (size_t i = 0; i < items.size(); ++i) {
             const DrawItem& d = items[i];
             if (d.instances == 0 && d.bones == 0 && d.range_count == 0 && !d.transparent) {
-                same[{d.surface, d.material}].push_back(i);
+                same[{d.surface->content, look(d.material)}].push_back(i);
             }
         }
         std::vector<bool> gone(items.size(), false);
