@@ -1456,19 +1456,18 @@ struct GLRenderer::Impl {
     }
 
     void send_uploads() {
-        for (const PendingUpload& u : pending_bones) {
-            glBindBuffer(GL_TEXTURE_BUFFER, u.id);
-            stream(GL_TEXTURE_BUFFER, u.count * sizeof(float), staged_bones.data() + u.first);
-        }
+        auto send = [](GLenum target, std::vector<PendingUpload>& pending,
+                       std::vector<float>& staged) {
+            for (const PendingUpload& u : pending) {
+                glBindBuffer(target, u.id);
+                stream(target, u.count * sizeof(float), staged.data() + u.first);
+            }
+            pending.clear();
+            staged.clear();
+        };
+        send(GL_TEXTURE_BUFFER, pending_bones, staged_bones);
         glBindBuffer(GL_TEXTURE_BUFFER, 0);
-        for (const PendingUpload& u : pending_instances) {
-            glBindBuffer(GL_ARRAY_BUFFER, u.id);
-            stream(GL_ARRAY_BUFFER, u.count * sizeof(float), staged_instances.data() + u.first);
-        }
-        staged_bones.clear();
-        staged_instances.clear();
-        pending_bones.clear();
-        pending_instances.clear();
+        send(GL_ARRAY_BUFFER, pending_instances, staged_instances);
     }
 
     // Gives the buffer bound to `target` fresh storage holding `data`. A threaded driver
@@ -2152,10 +2151,10 @@ struct GLRenderer::Impl {
         glBindVertexArray(0);
     }
 
-    // Opaque draws of one mesh surface in one material (the tack of ten horses, the numbers
-    // of the distance posts) become one instanced draw: the driver sets up a draw once.
+    // Opaque draws of equal meshes in materials of one look (the tack of ten horses, each
+    // horse building its own; the numbers of the distance posts) become one instanced draw:
+    // the driver sets up a draw once.
     void instance_identical(std::vector<DrawItem>& items) {
-        // Equal meshes of equal look, whichever objects hold them (each horse's stirrups).
         struct Key {
             uint64_t surface, look;
             bool operator==(const Key&) const = default;
