@@ -3,10 +3,95 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <string>
 #include <unordered_map>
 #include <utility>
 
 namespace engine {
+
+void append_vertex(SurfaceArrays& to, const SurfaceArrays& from, uint32_t v, bool skin) {
+    to.positions.push_back(from.positions[v]);
+    if (v < from.normals.size())
+        to.normals.push_back(from.normals[v]);
+    if (v < from.tangents.size())
+        to.tangents.push_back(from.tangents[v]);
+    if (v < from.uvs.size())
+        to.uvs.push_back(from.uvs[v]);
+    if (v < from.uv2s.size())
+        to.uv2s.push_back(from.uv2s[v]);
+    if (v < from.colors.size())
+        to.colors.push_back(from.colors[v]);
+    if (skin && v < from.bones.size() && v < from.weights.size()) {
+        to.bones.push_back(from.bones[v]);
+        to.weights.push_back(from.weights[v]);
+    }
+}
+
+void drop_partial_attributes(SurfaceArrays& s) {
+    const size_t n = s.positions.size();
+    if (s.normals.size() != n)
+        s.normals.clear();
+    if (s.tangents.size() != n)
+        s.tangents.clear();
+    if (s.uvs.size() != n)
+        s.uvs.clear();
+    if (s.uv2s.size() != n)
+        s.uv2s.clear();
+    if (s.colors.size() != n)
+        s.colors.clear();
+    if (s.bones.size() != n || s.weights.size() != n) {
+        s.bones.clear();
+        s.weights.clear();
+    }
+}
+
+SurfaceArrays welded(const SurfaceArrays& a) {
+    const size_t n = a.positions.size();
+    const bool skin = a.is_skinned() && a.weights.size() == n;
+    // One vertex's attributes as bytes: equal bytes, one vertex.
+    auto bytes_of = [&](size_t i, std::string& b) {
+        b.clear();
+        auto put = [&b](const auto& v) { b.append(reinterpret_cast<const char*>(&v), sizeof v); };
+        put(a.positions[i]);
+        if (i < a.normals.size())
+            put(a.normals[i]);
+        if (i < a.tangents.size())
+            put(a.tangents[i]);
+        if (i < a.uvs.size())
+            put(a.uvs[i]);
+        if (i < a.uv2s.size())
+            put(a.uv2s[i]);
+        if (i < a.colors.size())
+            put(a.colors[i]);
+        if (skin) {
+            put(a.bones[i]);
+            put(a.weights[i]);
+        }
+    };
+    SurfaceArrays out;
+    out.primitive = PrimitiveType::Triangles;
+    std::unordered_map<std::string, uint32_t> seen;
+    seen.reserve(n);
+    std::vector<uint32_t> remap(n);
+    std::string key;
+    for (size_t i = 0; i < n; ++i) {
+        bytes_of(i, key);
+        auto [it, fresh] = seen.emplace(key, uint32_t(out.positions.size()));
+        if (fresh)
+            append_vertex(out, a, uint32_t(i), skin);
+        remap[i] = it->second;
+    }
+    drop_partial_attributes(out);
+    const std::vector<uint32_t> tri = a.triangle_indices();
+    out.indices.reserve(tri.size());
+    for (size_t i = 0; i + 2 < tri.size(); i += 3) {
+        if (tri[i] >= n || tri[i + 1] >= n || tri[i + 2] >= n)
+            continue;
+        out.indices.insert(out.indices.end(),
+                           {remap[tri[i]], remap[tri[i + 1]], remap[tri[i + 2]]});
+    }
+    return out;
+}
 
 std::vector<SurfaceArrays> split_into_cells(const SurfaceArrays& a, float cell) {
     std::vector<SurfaceArrays> out;
@@ -34,17 +119,7 @@ std::vector<SurfaceArrays> split_into_cells(const SurfaceArrays& a, float cell) 
         for (uint32_t v : list) {
             auto [it, fresh] = remap.emplace(v, uint32_t(p.positions.size()));
             if (fresh) {
-                p.positions.push_back(a.positions[v]);
-                if (v < a.normals.size())
-                    p.normals.push_back(a.normals[v]);
-                if (v < a.tangents.size())
-                    p.tangents.push_back(a.tangents[v]);
-                if (v < a.uvs.size())
-                    p.uvs.push_back(a.uvs[v]);
-                if (v < a.uv2s.size())
-                    p.uv2s.push_back(a.uv2s[v]);
-                if (v < a.colors.size())
-                    p.colors.push_back(a.colors[v]);
+                append_vertex(p, a, v, false);
             }
             p.indices.push_back(it->second);
         }
@@ -78,7 +153,17 @@ SurfaceArrays simplified_by_cells(const SurfaceArrays& a, float cell) {
     const bool skinned = a.is_skinned() && a.weights.size() == n;
     SurfaceArrays out;
     out.primitive = PrimitiveType::Triangles;
-    std::map<std::array<int, 4>, uint32_t> cluster;
+    struct KeyHash {
+        size_t operator()(const std::array<int, 4>& k) const {
+            uint64_t h = 0xcbf29ce484222325ull;
+            for (int v : k) {
+                h = (h ^ uint32_t(v)) * 0x100000001b3ull;
+            }
+            return size_t(h ^ (h >> 29));
+        }
+    };
+    std::unordered_map<std::array<int, 4>, uint32_t, KeyHash> cluster;
+    cluster.reserve(n);
     std::vector<uint32_t> remap(n);
     std::vector<Vector3> normal_sum;
     std::vector<float> count;
@@ -132,15 +217,7 @@ SurfaceArrays simplified_by_cells(const SurfaceArrays& a, float cell) {
             out.tangents[c] = Vector4(glm::normalize(t), out.tangents[c].w < 0.0f ? -1.0f : 1.0f);
         }
     }
-    // Attribute lists that were shorter than the positions stay all-or-nothing.
-    if (out.tangents.size() != out.positions.size())
-        out.tangents.clear();
-    if (out.uvs.size() != out.positions.size())
-        out.uvs.clear();
-    if (out.uv2s.size() != out.positions.size())
-        out.uv2s.clear();
-    if (out.colors.size() != out.positions.size())
-        out.colors.clear();
+    drop_partial_attributes(out);
     const std::vector<uint32_t> tri = a.triangle_indices();
     for (size_t i = 0; i + 2 < tri.size(); i += 3) {
         if (tri[i] >= n || tri[i + 1] >= n || tri[i + 2] >= n)

@@ -13,6 +13,15 @@ namespace engine {
 // Skin data is dropped: pieces are for static meshes.
 std::vector<SurfaceArrays> split_into_cells(const SurfaceArrays& a, float cell);
 
+// The same surface with vertices that agree in every attribute made one, so each is shaded
+// once however many triangles share it (builders emit a triangle soup).
+SurfaceArrays welded(const SurfaceArrays& a);
+
+// Appends vertex `v` of `from` to `to` with what `from` holds for it (skin only if `skin`).
+void append_vertex(SurfaceArrays& to, const SurfaceArrays& from, uint32_t v, bool skin);
+// Attribute lists that did not get one entry per position are dropped: all or nothing.
+void drop_partial_attributes(SurfaceArrays& s);
+
 }  // namespace engine
 
 namespace engine {
@@ -22,5 +31,12 @@ namespace engine {
 // position; triangles left with fewer than three corners go. Skin, uvs and colours come from
 // the first vertex of each cube, so a skinned copy uses the same bones and skin.
 SurfaceArrays simplified_by_cells(const SurfaceArrays& a, float cell);
+
+// Coarser copies for far views, one per bound in `errors` (metres, growing): edges collapse
+// while no point of the surface moves further than the bound from the planes it lay on. Every
+// vertex kept is one of the original's, attributes and skin included; open borders stay put,
+// and nothing thins into a line or vanishes: a copy keeps some triangle of every part.
+std::vector<SurfaceArrays> simplified_by_error(const SurfaceArrays& a,
+                                               const std::vector<float>& errors);
 
 }  // namespace engine

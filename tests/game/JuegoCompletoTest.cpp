@@ -20,6 +20,7 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <set>
 
 namespace {
@@ -175,4 +176,40 @@ TEST(JuegoCompleto, WindowShowsTheStartScreenAndTheRace) {
     }
     EXPECT_GT(dibujar("5_tablero.png"), 20u);
     ventana.reset();
+}
+
+// The side camera looks across the whole oval: the far rails, posts and palms are drawn from
+// coarser copies, which must cost a fraction of their full detail. (Folding vertices alone
+// left 113k triangles in this frame; the weather and the hour change a few thousand.)
+TEST(JuegoCompleto, SideCameraDrawsTheFarSideFromCoarserCopies) {
+    const glm::ivec2 tam{1280, 720};
+    Juego j("lado", false);
+    std::string error;
+    auto ventana = zrv::prueba::abrir_ventana(j.app, tam, error);
+    if (!ventana) {
+        GTEST_SKIP() << "no GL context: " << error;
+    }
+    j.arrancar();
+    j.cuadros(2);
+    j.pantalla()->boton_partida.get()->activate();
+    j.cuadros(30 * 10);
+    if (engine::Node* gc = j.escena().find_child_by_name("GestorCamaras")) {
+        gc->set("camaras_automaticas", engine::Variant(false));
+    }
+    auto* lado =
+        dynamic_cast<engine::Camera3D*>(j.escena().find_descendant("CamaraJugador_LateralD"));
+    ASSERT_NE(lado, nullptr);
+    lado->make_current();
+    j.cuadros(1);
+    engine::GLRenderer* r = ventana->renderer();
+    r->render_frame(j.app.tree(), tam);  // views that draw once when first shown, then stay
+    j.cuadros(1);
+    r->render_frame(j.app.tree(), tam);
+    const engine::RenderStats stats = r->stats();
+    std::cout << "[lado] triangles=" << stats.triangles << " draws=" << stats.draw_calls << "\n";
+    EXPECT_LT(stats.triangles, 105000u);
+    EXPECT_GT(stats.triangles, 40000u);  // the view is drawn, not culled away
+    const engine::Image img = engine::capture(engine::main_viewport(j.app.tree()));
+    std::filesystem::create_directories(ZRV_ASSET_BUILD_DIR "/../capturas_juego");
+    img.save_png(ZRV_ASSET_BUILD_DIR "/../capturas_juego/lado.png");
 }

@@ -1,4 +1,4 @@
-// Cutting venue-wide meshes into per-cell pieces and folding detailed meshes into coarse copies.
+// Cutting venue-wide meshes into per-cell pieces, and their coarser copies (folded, collapsed).
 #include "engine/resources/MeshChunks.h"
 #include "engine/resources/PrimitiveMeshes.h"
 
@@ -100,6 +100,146 @@ TEST(MeshChunks, ThinShellKeepsBothSides) {
     s.normals = {{0, 1, 0}, {0, 1, 0}, {0, 1, 0}, {0, -1, 0}, {0, -1, 0}, {0, -1, 0}};
     const SurfaceArrays c = simplified_by_cells(s, 0.01f);
     EXPECT_EQ(triangles(c), 2u);
+}
+
+TEST(MeshChunks, WeldingMakesEqualVerticesOneAndKeepsCreases) {
+    // A triangle soup: two faces of a flat quad share an edge with equal vertices; a third
+    // face meets it at a crease with its own normals, which must stay its own.
+    SurfaceArrays s;
+    s.positions = {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 0}, {1, 0, 1}, {0, 0, 1},
+                   {1, 0, 0}, {1, 0, 1}, {1, 1, 0}};
+    s.normals = {{0, 1, 0}, {0, 1, 0}, {0, 1, 0}, {0, 1, 0}, {0, 1, 0},
+                 {0, 1, 0}, {1, 0, 0}, {1, 0, 0}, {1, 0, 0}};
+    const SurfaceArrays w = welded(s);
+    EXPECT_EQ(w.positions.size(), 7u);  // 4 for the quad, 3 for the crease face
+    ASSERT_EQ(triangles(w), 3u);
+    ASSERT_EQ(w.normals.size(), w.positions.size());
+    const std::vector<uint32_t> a = s.triangle_indices(), b = w.triangle_indices();
+    for (size_t i = 0; i < a.size(); ++i) {
+        EXPECT_EQ(w.positions[b[i]], s.positions[a[i]]) << i;
+        EXPECT_EQ(w.normals[b[i]], s.normals[a[i]]) << i;
+    }
+}
+
+// An open tube along +x: `sides` round, `rings` rings of smooth-shaded vertices.
+SurfaceArrays tube(int sides, int rings, float radius, float length) {
+    SurfaceArrays s;
+    for (int r = 0; r < rings; ++r) {
+        for (int k = 0; k < sides; ++k) {
+            const float a = 6.2831853f * float(k) / float(sides);
+            const Vector3 n(0, std::cos(a), std::sin(a));
+            s.positions.push_back(Vector3(length * float(r) / float(rings - 1), 0, 0) + n * radius);
+            s.normals.push_back(n);
+        }
+    }
+    for (int r = 0; r + 1 < rings; ++r) {
+        for (int k = 0; k < sides; ++k) {
+            const uint32_t a = uint32_t(r * sides + k), b = uint32_t(r * sides + (k + 1) % sides);
+            s.indices.insert(s.indices.end(), {a, b, b + uint32_t(sides), a, b + uint32_t(sides),
+                                               a + uint32_t(sides)});
+        }
+    }
+    return s;
+}
+
+// Every vertex of a copy is one of the original's, with all it carries.
+void expect_original_vertices(const SurfaceArrays& copy, const SurfaceArrays& from) {
+    ASSERT_EQ(copy.normals.size(), copy.positions.size());
+    for (uint32_t i : copy.indices) {
+        ASSERT_LT(i, copy.positions.size());
+    }
+    for (size_t i = 0; i < copy.positions.size(); ++i) {
+        bool found = false;
+        for (size_t j = 0; j < from.positions.size() && !found; ++j) {
+            found = from.positions[j] == copy.positions[i] && from.normals[j] == copy.normals[i] &&
+                    (from.bones.empty() || from.bones[j] == copy.bones[i]);
+        }
+        EXPECT_TRUE(found) << i;
+    }
+}
+
+TEST(MeshSimplify, EachBoundGivesACoarserCopyThatStaysWithinIt) {
+    const SurfaceArrays fine = primitives::sphere(1.0, 48, 24)->surface(0).arrays;
+    const std::vector<float> errors{0.0f, 0.01f, 0.05f, 0.2f};
+    const auto copies = simplified_by_error(fine, errors);
+    ASSERT_EQ(copies.size(), errors.size());
+    EXPECT_EQ(triangles(copies[0]), triangles(fine));  // no bound, nothing moves
+    for (size_t k = 1; k < copies.size(); ++k) {
+        EXPECT_LT(triangles(copies[k]) * 10, triangles(copies[k - 1]) * 9) << errors[k];
+        expect_original_vertices(copies[k], fine);
+        // Vertices are kept, so what can stray is the middle of a face: its distance to the
+        // sphere is the measure of what moved.
+        const std::vector<uint32_t> tri = copies[k].triangle_indices();
+        for (size_t i = 0; i + 2 < tri.size(); i += 3) {
+            const Vector3 c = (copies[k].positions[tri[i]] + copies[k].positions[tri[i + 1]] +
+                               copies[k].positions[tri[i + 2]]) / 3.0f;
+            EXPECT_LT(1.0f - glm::length(c), errors[k] * 2.5f) << errors[k];
+        }
+    }
+    EXPECT_GT(triangles(copies.back()), 8u);
+}
+
+TEST(MeshSimplify, FlatPartsCollapseButKeepTheirOutline) {
+    const SurfaceArrays grid = primitives::plane({4, 2}, 15)->surface(0).arrays;
+    const SurfaceArrays c = simplified_by_error(grid, {0.001f})[0];
+    EXPECT_LE(triangles(c), 4u);
+    EXPECT_GE(triangles(c), 2u);
+    const AABB a = grid.aabb(), b = c.aabb();
+    EXPECT_NEAR(glm::length(a.size - b.size), 0.0f, 1e-5f);
+    // The covered area is the plane's.
+    const std::vector<uint32_t> tri = c.triangle_indices();
+    float area = 0.0f;
+    for (size_t i = 0; i + 2 < tri.size(); i += 3) {
+        area += 0.5f * glm::length(glm::cross(c.positions[tri[i + 1]] - c.positions[tri[i]],
+                                              c.positions[tri[i + 2]] - c.positions[tri[i]]));
+    }
+    EXPECT_NEAR(area, 8.0f, 1e-3f);
+}
+
+TEST(MeshSimplify, ThinPartsLoseDetailButNeverVanish) {
+    // Far rails and posts: much thinner than the bound, they keep a closed tube of three
+    // sides over their whole length; a lone triangle and a hard-edged box stay drawn.
+    const SurfaceArrays rail = tube(6, 9, 0.05f, 8.0f);
+    const SurfaceArrays thin = simplified_by_error(rail, {2.0f})[0];
+    EXPECT_LT(triangles(thin), triangles(rail));
+    EXPECT_GE(triangles(thin), 6u);
+    const AABB a = rail.aabb(), b = thin.aabb();
+    EXPECT_NEAR(b.size.x, a.size.x, 1e-5f);  // as long as before
+    EXPECT_GT(b.size.y, 0.07f);              // and round in both directions, not a ribbon
+    EXPECT_GT(b.size.z, 0.07f);
+    expect_original_vertices(thin, rail);
+
+    SurfaceArrays lone;
+    lone.positions = {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}};
+    lone.normals = {{0, 1, 0}, {0, 1, 0}, {0, 1, 0}};
+    EXPECT_EQ(triangles(simplified_by_error(lone, {100.0f})[0]), 1u);
+    const SurfaceArrays box = primitives::box({0.1f, 0.1f, 0.1f})->surface(0).arrays;
+    EXPECT_GE(triangles(simplified_by_error(box, {10.0f})[0]), 4u);
+}
+
+TEST(MeshSimplify, SkinnedCopiesKeepEachVertexsBones) {
+    SurfaceArrays s = tube(8, 20, 0.2f, 2.0f);
+    for (const Vector3& p : s.positions) {
+        s.bones.push_back({p.x < 1.0f ? 0 : 1, 0, 0, 0});
+        s.weights.emplace_back(1, 0, 0, 0);
+    }
+    const SurfaceArrays c = simplified_by_error(s, {0.05f})[0];
+    ASSERT_TRUE(c.is_skinned());
+    EXPECT_LT(triangles(c), triangles(s));
+    expect_original_vertices(c, s);
+}
+
+TEST(MeshSimplify, BrokenInputGivesWhatItCan) {
+    SurfaceArrays s = tube(6, 4, 0.1f, 1.0f);
+    s.indices.insert(s.indices.end(), {0, 1, 999, 2, 2, 3});  // out of range, degenerate
+    s.normals.pop_back();  // one short: normals are dropped, not read past the end
+    const SurfaceArrays c = simplified_by_error(s, {0.01f})[0];
+    for (uint32_t i : c.indices) {
+        ASSERT_LT(i, c.positions.size());
+    }
+    EXPECT_TRUE(c.normals.empty());
+    EXPECT_GT(triangles(c), 0u);
+    EXPECT_EQ(simplified_by_error(SurfaceArrays{}, {1.0f})[0].positions.size(), 0u);
 }
 
 }  // namespace

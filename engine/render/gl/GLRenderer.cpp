@@ -26,11 +26,13 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <map>
 #include <regex>
 #include <string>
+#include <thread>
 #include <unordered_map>
 
 namespace engine {
@@ -466,14 +468,52 @@ struct GLRenderer::Impl {
     // copy of a group lives in one buffer, so the pieces in view go out in one multi-draw.
     static constexpr float MERGE_CELL = 64.0f;     // m, the pieces culled one by one
     static constexpr float MERGE_REGION = 256.0f;  // m, what one rebuild covers
-    // A piece's coarser copies fold vertices in cubes of 1/8, 1/4, ... 4 m: the copy drawn is
-    // the coarsest whose cube covers under a pixel at the piece's nearest point, wherever the
-    // piece lies in a view, whatever its size. Folding drops whatever is thinner than the cube
+    // A piece's coarser copies go with cubes of 1/8, 1/4, ... 4 m: the copy drawn is the
+    // coarsest whose cube covers under a pixel at the piece's nearest point, wherever the
+    // piece lies in a view, whatever its size. Folding in the cube drops whatever is thinner
     // (a hoarding's print, a post's numbers, made of small boxes), so the cube stays below
     // what the eye would miss.
     static constexpr int LOD_LEVELS = 7;
     static float piece_cell(int level) { return 0.0625f * float(1 << level); }
     static constexpr size_t PIECE_LOD_MIN_TRIANGLES = 64;
+    // Two coarser copies of one surface, folded in cubes and collapsed: the one with fewer
+    // triangles. Collapsing keeps thin tubes and posts drawn as they thin; folding wins where
+    // separate parts sit closer together than the cube.
+    static SurfaceArrays coarser_of(SurfaceArrays folded, SurfaceArrays collapsed) {
+        return folded.indices.size() < collapsed.indices.size() ? std::move(folded)
+                                                                : std::move(collapsed);
+    }
+
+    // A piece's coarser copies, levels 1 on; an empty one would save too little over the one
+    // before. Collapsing moves the surface by at most half the level's cube, as folding does.
+    static std::vector<SurfaceArrays> piece_copies(const SurfaceArrays& piece) {
+        std::vector<SurfaceArrays> out;
+        size_t kept = piece.triangle_indices().size() / 3;
+        if (kept < PIECE_LOD_MIN_TRIANGLES)
+            return out;
+        std::vector<float> bounds;
+        for (int level = 1; level < LOD_LEVELS; ++level) {
+            bounds.push_back(0.5f * piece_cell(level));
+        }
+        out = simplified_by_error(piece, bounds);
+        const SurfaceArrays* from = &piece;
+        for (int level = 1; level < LOD_LEVELS; ++level) {
+            SurfaceArrays& c = out[size_t(level - 1)];
+            if (kept <= 12) {
+                c = SurfaceArrays{};
+                continue;
+            }
+            c = coarser_of(simplified_by_cells(*from, piece_cell(level)), std::move(c));
+            const size_t tris = c.indices.size() / 3;
+            if (tris * 10 < kept * 7) {
+                kept = tris;
+                from = &c;
+            } else {
+                c = SurfaceArrays{};
+            }
+        }
+        return out;
+    }
     struct MergePiece {
         AABB box;
         GLsizei first[LOD_LEVELS] = {};  // index ranges in the group's buffer, per level
@@ -562,7 +602,11 @@ struct GLRenderer::Impl {
             auto copy = std::make_shared<ArrayMesh>();
             for (size_t i = 0; i < m->surface_count(); ++i) {
                 const Surface& sf = m->surface(i);
-                copy->add_surface(simplified_by_cells(sf.arrays, cell), sf.material, sf.name);
+                SurfaceArrays collapsed =
+                    std::move(simplified_by_error(sf.arrays, {0.5f * cell})[0]);
+                copy->add_surface(
+                    coarser_of(simplified_by_cells(sf.arrays, cell), std::move(collapsed)),
+                    sf.material, sf.name);
             }
             if (copy->triangle_count() * 10 < m->triangle_count() * 7) {
                 c.mesh = std::move(copy);
@@ -744,24 +788,25 @@ struct GLRenderer::Impl {
         // Each piece with its coarser copies (a level not worth it draws the one before);
         // the buffer holds every piece's level 0, then every level 1, and so on, so pieces in
         // view side by side at one level make one range.
-        std::vector<SurfaceArrays> pieces = split_into_cells(out, MERGE_CELL);
+        std::vector<SurfaceArrays> pieces = split_into_cells(welded(out), MERGE_CELL);
         // coarser[i][level - 1] empty: that level would save too little, the one before stands.
+        // A venue's merges make thousands of copies: they are made on several threads.
         std::vector<std::vector<SurfaceArrays>> coarser(pieces.size());
-        for (size_t i = 0; i < pieces.size(); ++i) {
-            size_t kept = pieces[i].triangle_indices().size() / 3;
-            if (kept < PIECE_LOD_MIN_TRIANGLES)
-                continue;
-            coarser[i].resize(LOD_LEVELS - 1);
-            const SurfaceArrays* from = &pieces[i];
-            for (int level = 1; level < LOD_LEVELS && kept > 12; ++level) {
-                SurfaceArrays c = simplified_by_cells(*from, piece_cell(level));
-                const size_t tris = c.triangle_indices().size() / 3;
-                if (tris * 10 < kept * 7) {
-                    kept = tris;
-                    coarser[i][level - 1] = std::move(c);
-                    from = &coarser[i][level - 1];
-                }
+        std::atomic<size_t> next{0};
+        auto work = [&] {
+            for (size_t i = next++; i < pieces.size(); i = next++) {
+                coarser[i] = piece_copies(pieces[i]);
             }
+        };
+        std::vector<std::thread> helpers;
+        const size_t extra =
+            std::min<size_t>(std::thread::hardware_concurrency(), pieces.size() / 4);
+        for (size_t k = 1; k < extra; ++k) {
+            helpers.emplace_back(work);
+        }
+        work();
+        for (std::thread& t : helpers) {
+            t.join();
         }
         SurfaceArrays all;
         g.pieces.assign(pieces.size(), MergePiece{});
