@@ -22,9 +22,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <malloc.h>
 #include <sys/resource.h>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -45,6 +47,7 @@ struct Vista {
     std::vector<double> triangulos{}, dibujos{}, sombra{}, vistas{}, programas{}, materiales{};
     double cpu_ms = 0.0;   // the process's CPU time a frame, every thread summed
     double main_ms = 0.0;  // the main thread's: what it does not wait for
+    double driver_ms = 0.0;  // the GL driver thread's
 };
 
 // CPU seconds the process has used, every thread: the work a frame costs, whatever else the
@@ -54,6 +57,38 @@ double cpu_s(int quien = RUSAGE_SELF) {
     getrusage(quien, &r);
     return double(r.ru_utime.tv_sec + r.ru_stime.tv_sec) +
            double(r.ru_utime.tv_usec + r.ru_stime.tv_usec) * 1e-6;
+}
+
+// CPU seconds of the GL driver's command thread (Mesa names it "<process>:gl0"); 0 without
+// one. With the software rasteriser it is the frame's serial path: its time moves less with
+// the machine's load than the frame's.
+double cpu_driver_s() {
+    double total = 0.0;
+    std::error_code error;
+    for (const auto& e : std::filesystem::directory_iterator("/proc/self/task", error)) {
+        std::ifstream c(e.path() / "comm");
+        std::string comm;
+        std::getline(c, comm);
+        if (comm.size() < 4 || comm.compare(comm.size() - 4, 4, ":gl0") != 0)
+            continue;
+        std::ifstream st(e.path() / "stat");
+        std::string line;
+        std::getline(st, line);
+        const size_t after = line.rfind(')');
+        if (after == std::string::npos)
+            continue;
+        std::istringstream in(line.substr(after + 1));
+        std::string field;
+        unsigned long long user = 0, system = 0;
+        for (int k = 3; k <= 15 && in >> field; ++k) {
+            if (k == 14)
+                user = std::stoull(field);
+            if (k == 15)
+                system = std::stoull(field);
+        }
+        total += double(user + system) / double(sysconf(_SC_CLK_TCK));
+    }
+    return total;
 }
 
 double percentil(std::vector<double> v, double p) {
@@ -152,7 +187,7 @@ struct Juego {
             }
             return;
         }
-        double cpu0 = 0.0, main0 = 0.0;
+        double cpu0 = 0.0, main0 = 0.0, driver0 = 0.0;
         for (int i = 0; i < calentar + cuadros; ++i) {
             if (fija != nullptr) {
                 fija->make_current();
@@ -160,6 +195,7 @@ struct Juego {
             if (i == calentar) {
                 cpu0 = cpu_s();
                 main0 = cpu_s(RUSAGE_THREAD);
+                driver0 = cpu_driver_s();
             }
             paso(arrear);
             if (i >= calentar) {
@@ -175,6 +211,7 @@ struct Juego {
         }
         vista.cpu_ms = (cpu_s() - cpu0) * 1000.0 / std::max(cuadros, 1);
         vista.main_ms = (cpu_s(RUSAGE_THREAD) - main0) * 1000.0 / std::max(cuadros, 1);
+        vista.driver_ms = (cpu_driver_s() - driver0) * 1000.0 / std::max(cuadros, 1);
         v.guardar("zrv_game_" + vista.nombre + ".png");
     }
     zrv::Jockey* jockey() {
@@ -192,8 +229,9 @@ struct Juego {
 };
 
 void imprimir(const std::vector<Vista>& vistas) {
-    std::printf("\n%-24s %8s %8s %7s %7s %8s %8s %8s %9s %8s %6s %5s %5s %5s %7s\n", "view",
-                "median", "p95", "logic", "render", "present", "cpu", "main", "triangles",
+    std::printf("\n%-24s %8s %8s %7s %7s %8s %8s %8s %8s %9s %8s %6s %5s %5s %5s %7s\n", "view",
+                "median", "p95", "logic", "render", "present", "cpu", "main", "driver",
+                "triangles",
                 "shadow", "draws", "progs", "mats", "views", "goal");
     auto cuenta = [](const Vista& w) {
         return percentil(w.triangulos, 0.5) <= w.max_triangulos &&
@@ -205,13 +243,15 @@ void imprimir(const std::vector<Vista>& vistas) {
         }
         const double med = percentil(columna(w.cuadros, [](auto& t) { return t.total; }), 0.5);
         const double p95 = percentil(columna(w.cuadros, [](auto& t) { return t.total; }), 0.95);
-        std::printf("%-24s %6.1fms %6.1fms %5.1fms %5.1fms %6.1fms %6.1fms %6.1fms %9.0f %8.0f "
+        std::printf("%-24s %6.1fms %6.1fms %5.1fms %5.1fms %6.1fms %6.1fms %6.1fms %6.1fms "
+                    "%9.0f %8.0f "
                     "%6.0f %5.0f %5.0f %5.0f %5.1fms %-4s counters %s\n",
                     w.nombre.c_str(), med, p95,
                     percentil(columna(w.cuadros, [](auto& t) { return t.logic; }), 0.5),
                     percentil(columna(w.cuadros, [](auto& t) { return t.render; }), 0.5),
                     percentil(columna(w.cuadros, [](auto& t) { return t.present; }), 0.5),
-                    w.cpu_ms, w.main_ms, percentil(w.triangulos, 0.5), percentil(w.sombra, 0.5),
+                    w.cpu_ms, w.main_ms, w.driver_ms, percentil(w.triangulos, 0.5),
+                    percentil(w.sombra, 0.5),
                     percentil(w.dibujos, 0.5), percentil(w.programas, 0.5),
                     percentil(w.materiales, 0.5), percentil(w.vistas, 0.5), w.meta_ms,
                     med <= w.meta_ms ? "ok" : "OVER", cuenta(w) ? "ok" : "OVER");
@@ -222,7 +262,8 @@ void imprimir(const std::vector<Vista>& vistas) {
         cuadros = std::max(cuadros, w.cuadros.size());
     }
     std::printf("(up to %zu frames a view; LP_NUM_THREADS=%s; the parts are medians; cpu is the "
-                "process's CPU time a frame, all threads; main the main thread's; progs and "
+                "process's CPU time a frame, all threads; main the main thread's; driver the GL "
+                "driver thread's; progs and "
                 "mats the programs bound and materials set)\n",
                 cuadros, hilos != nullptr ? hilos : "unset");
 }
