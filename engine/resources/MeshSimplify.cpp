@@ -344,7 +344,9 @@ private:
         neighbours(u, candidates_);
         ranked_.clear();
         for (uint32_t v : candidates_) {
-            ranked_.push_back({quadrics_[u].at(glm::dvec3(points_[v])), u, v});
+            const double cost = quadrics_[u].at(glm::dvec3(points_[v]));
+            if (std::isfinite(cost))  // a point at NaN or infinity never moves
+                ranked_.push_back({cost, u, v});
         }
         std::sort(ranked_.begin(), ranked_.end(),
                   [](const Collapse& x, const Collapse& y) { return x.cost < y.cost; });

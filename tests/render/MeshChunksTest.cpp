@@ -233,6 +233,7 @@ TEST(MeshSimplify, BrokenInputGivesWhatItCan) {
     SurfaceArrays s = tube(6, 4, 0.1f, 1.0f);
     s.indices.insert(s.indices.end(), {0, 1, 999, 2, 2, 3});  // out of range, degenerate
     s.normals.pop_back();  // one short: normals are dropped, not read past the end
+    s.positions[5] = Vector3(NAN, 0, 0);  // a point that is nowhere stays out of every choice
     const SurfaceArrays c = simplified_by_error(s, {0.01f})[0];
     for (uint32_t i : c.indices) {
         ASSERT_LT(i, c.positions.size());
