@@ -11,6 +11,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Viewport.h"
 #include "engine/render/gl/GLRenderer.h"
+#include "engine/resources/MeshChunks.h"
+#include "engine/resources/PrimitiveMeshes.h"
 #include "engine/resources/ResourceLoader.h"
 #include "engine/scene3d/Camera3D.h"
 #include "engine/scene3d/DirectionalLight3D.h"
@@ -19,6 +21,7 @@
 #include "menus/PantallaInicio.h"
 
 #include <benchmark/benchmark.h>
+#include <glm/gtc/matrix_transform.hpp>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -114,6 +117,60 @@ const bool budgets = [] {
     // Interactive on the software renderer means about 10 frames a second at worst on a shared
     // machine; the goal of 33 ms is tracked by the figure this prints, not failed on.
     bench::set_budget("BM_RenderRaceFrame", 100'000'000);
+    return true;
+}();
+
+}  // namespace
+
+namespace {
+
+// One 64 m piece of a goose-neck rail as the venue merges it: a post every 8 m (upright, neck,
+// knuckle) under a six-sided tube, welded, then every coarser copy the renderer makes of it.
+// The venue's merges make some seven hundred pieces like it on the first frame of a race.
+engine::SurfaceArrays pieza_de_baranda() {
+    engine::SurfaceArrays out;
+    auto poner = [&out](const engine::SurfaceArrays& a, const engine::Transform3D& t) {
+        const auto base = uint32_t(out.positions.size());
+        for (size_t i = 0; i < a.positions.size(); ++i) {
+            out.positions.push_back(t.xform(a.positions[i]));
+            out.normals.push_back(glm::normalize(t.basis * a.normals[i]));
+            out.uvs.push_back(a.uvs[i]);
+        }
+        for (uint32_t i : a.triangle_indices()) {
+            out.indices.push_back(base + i);
+        }
+    };
+    const auto poste = engine::primitives::cylinder(0.17, 2.1, 6)->surface(0).arrays;
+    const auto cuello = engine::primitives::cylinder(0.17, 0.8, 6)->surface(0).arrays;
+    const auto nudo = engine::primitives::sphere(0.17, 6, 3)->surface(0).arrays;
+    const auto tubo = engine::primitives::cylinder(0.3, 8.0, 6)->surface(0).arrays;
+    const engine::Basis tumbado = glm::mat3(glm::rotate(glm::mat4(1.0f), 1.5708f, {0, 0, 1}));
+    for (int k = 0; k < 8; ++k) {
+        const float x = 8.0f * float(k);
+        poner(poste, {engine::Basis(1.0f), {x, 1.05f, 0}});
+        poner(cuello, {glm::mat3(glm::rotate(glm::mat4(1.0f), 0.6f, {1, 0, 0})), {x, 2.4f, 0.2f}});
+        poner(nudo, {engine::Basis(1.0f), {x, 2.1f, 0}});
+        poner(tubo, {tumbado, {x + 4.0f, 3.0f, 0.7f}});
+    }
+    return engine::welded(out);
+}
+
+void BM_RenderCoarserCopiesOfARailPiece(benchmark::State& state) {
+    const engine::SurfaceArrays pieza = pieza_de_baranda();
+    const std::vector<float> cotas{0.0625f, 0.125f, 0.25f, 0.5f, 1.0f, 2.0f};
+    size_t triangulos = 0;
+    for (auto _ : state) {
+        auto copias = engine::simplified_by_error(pieza, cotas);
+        triangulos = copias.back().indices.size() / 3;
+        benchmark::DoNotOptimize(copias);
+    }
+    state.counters["triangles"] = double(pieza.indices.size() / 3);
+    state.counters["coarsest"] = double(triangulos);
+}
+BENCHMARK(BM_RenderCoarserCopiesOfARailPiece)->Unit(benchmark::kMicrosecond);
+
+[[maybe_unused]] const bool presupuesto_copias = [] {
+    bench::set_budget("BM_RenderCoarserCopiesOfARailPiece", 1'000'000);
     return true;
 }();
 
