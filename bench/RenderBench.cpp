@@ -125,7 +125,7 @@ const bool budgets = [] {
 namespace {
 
 // One 64 m piece of a goose-neck rail as the venue merges it: a post every 8 m (upright, neck,
-// knuckle) under a six-sided tube, welded, then every coarser copy the renderer makes of it.
+// knuckle) under a six-sided tube, then every coarser copy the renderer makes of it.
 // The venue's merges make some seven hundred pieces like it on the first frame of a race.
 engine::SurfaceArrays pieza_de_baranda() {
     engine::SurfaceArrays out;
@@ -152,7 +152,7 @@ engine::SurfaceArrays pieza_de_baranda() {
         poner(nudo, {engine::Basis(1.0f), {x, 2.1f, 0}});
         poner(tubo, {tumbado, {x + 4.0f, 3.0f, 0.7f}});
     }
-    return engine::welded(out);
+    return out;
 }
 
 void BM_RenderCoarserCopiesOfARailPiece(benchmark::State& state) {

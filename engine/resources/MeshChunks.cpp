@@ -3,7 +3,6 @@
 #include <array>
 #include <cmath>
 #include <map>
-#include <string>
 #include <unordered_map>
 #include <utility>
 
@@ -43,54 +42,6 @@ void drop_partial_attributes(SurfaceArrays& s) {
         s.bones.clear();
         s.weights.clear();
     }
-}
-
-SurfaceArrays welded(const SurfaceArrays& a) {
-    const size_t n = a.positions.size();
-    const bool skin = a.is_skinned() && a.weights.size() == n;
-    // One vertex's attributes as bytes: equal bytes, one vertex.
-    auto bytes_of = [&](size_t i, std::string& b) {
-        b.clear();
-        auto put = [&b](const auto& v) { b.append(reinterpret_cast<const char*>(&v), sizeof v); };
-        put(a.positions[i]);
-        if (i < a.normals.size())
-            put(a.normals[i]);
-        if (i < a.tangents.size())
-            put(a.tangents[i]);
-        if (i < a.uvs.size())
-            put(a.uvs[i]);
-        if (i < a.uv2s.size())
-            put(a.uv2s[i]);
-        if (i < a.colors.size())
-            put(a.colors[i]);
-        if (skin) {
-            put(a.bones[i]);
-            put(a.weights[i]);
-        }
-    };
-    SurfaceArrays out;
-    out.primitive = PrimitiveType::Triangles;
-    std::unordered_map<std::string, uint32_t> seen;
-    seen.reserve(n);
-    std::vector<uint32_t> remap(n);
-    std::string key;
-    for (size_t i = 0; i < n; ++i) {
-        bytes_of(i, key);
-        auto [it, fresh] = seen.emplace(key, uint32_t(out.positions.size()));
-        if (fresh)
-            append_vertex(out, a, uint32_t(i), skin);
-        remap[i] = it->second;
-    }
-    drop_partial_attributes(out);
-    const std::vector<uint32_t> tri = a.triangle_indices();
-    out.indices.reserve(tri.size());
-    for (size_t i = 0; i + 2 < tri.size(); i += 3) {
-        if (tri[i] >= n || tri[i + 1] >= n || tri[i + 2] >= n)
-            continue;
-        out.indices.insert(out.indices.end(),
-                           {remap[tri[i]], remap[tri[i + 1]], remap[tri[i + 2]]});
-    }
-    return out;
 }
 
 std::vector<SurfaceArrays> split_into_cells(const SurfaceArrays& a, float cell) {
@@ -174,21 +125,9 @@ SurfaceArrays simplified_by_cells(const SurfaceArrays& a, float cell) {
                                      int(std::floor(p.z / cell)), facing(nn)};
         auto [it, fresh] = cluster.emplace(key, uint32_t(out.positions.size()));
         if (fresh) {
-            out.positions.push_back(p);
+            append_vertex(out, a, uint32_t(i), skinned);
             normal_sum.push_back(nn);
             count.push_back(1.0f);
-            if (i < a.tangents.size())
-                out.tangents.push_back(a.tangents[i]);
-            if (i < a.uvs.size())
-                out.uvs.push_back(a.uvs[i]);
-            if (i < a.uv2s.size())
-                out.uv2s.push_back(a.uv2s[i]);
-            if (i < a.colors.size())
-                out.colors.push_back(a.colors[i]);
-            if (skinned) {
-                out.bones.push_back(a.bones[i]);
-                out.weights.push_back(a.weights[i]);
-            }
         } else {
             const uint32_t c = it->second;
             out.positions[c] += p;
@@ -201,10 +140,10 @@ SurfaceArrays simplified_by_cells(const SurfaceArrays& a, float cell) {
         out.positions[c] /= count[c];
     }
     if (!a.normals.empty()) {
-        out.normals.reserve(normal_sum.size());
-        for (const Vector3& s : normal_sum) {
-            const float len = glm::length(s);
-            out.normals.push_back(len > 1e-6f ? s / len : Vector3(0, 1, 0));
+        out.normals.resize(normal_sum.size());
+        for (size_t c = 0; c < normal_sum.size(); ++c) {
+            const float len = glm::length(normal_sum[c]);
+            out.normals[c] = len > 1e-6f ? normal_sum[c] / len : Vector3(0, 1, 0);
         }
         // The kept tangent must stay square to the new normal, or normal maps go undefined.
         for (size_t c = 0; c < out.tangents.size() && c < out.normals.size(); ++c) {

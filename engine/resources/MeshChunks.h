@@ -13,10 +13,6 @@ namespace engine {
 // Skin data is dropped: pieces are for static meshes.
 std::vector<SurfaceArrays> split_into_cells(const SurfaceArrays& a, float cell);
 
-// The same surface with vertices that agree in every attribute made one, so each is shaded
-// once however many triangles share it (builders emit a triangle soup).
-SurfaceArrays welded(const SurfaceArrays& a);
-
 // Appends vertex `v` of `from` to `to` with what `from` holds for it (skin only if `skin`).
 void append_vertex(SurfaceArrays& to, const SurfaceArrays& from, uint32_t v, bool skin);
 // Attribute lists that did not get one entry per position are dropped: all or nothing.

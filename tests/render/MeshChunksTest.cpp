@@ -102,25 +102,6 @@ TEST(MeshChunks, ThinShellKeepsBothSides) {
     EXPECT_EQ(triangles(c), 2u);
 }
 
-TEST(MeshChunks, WeldingMakesEqualVerticesOneAndKeepsCreases) {
-    // A triangle soup: two faces of a flat quad share an edge with equal vertices; a third
-    // face meets it at a crease with its own normals, which must stay its own.
-    SurfaceArrays s;
-    s.positions = {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 0}, {1, 0, 1}, {0, 0, 1},
-                   {1, 0, 0}, {1, 0, 1}, {1, 1, 0}};
-    s.normals = {{0, 1, 0}, {0, 1, 0}, {0, 1, 0}, {0, 1, 0}, {0, 1, 0},
-                 {0, 1, 0}, {1, 0, 0}, {1, 0, 0}, {1, 0, 0}};
-    const SurfaceArrays w = welded(s);
-    EXPECT_EQ(w.positions.size(), 7u);  // 4 for the quad, 3 for the crease face
-    ASSERT_EQ(triangles(w), 3u);
-    ASSERT_EQ(w.normals.size(), w.positions.size());
-    const std::vector<uint32_t> a = s.triangle_indices(), b = w.triangle_indices();
-    for (size_t i = 0; i < a.size(); ++i) {
-        EXPECT_EQ(w.positions[b[i]], s.positions[a[i]]) << i;
-        EXPECT_EQ(w.normals[b[i]], s.normals[a[i]]) << i;
-    }
-}
-
 // An open tube along +x: `sides` round, `rings` rings of smooth-shaded vertices.
 SurfaceArrays tube(int sides, int rings, float radius, float length) {
     SurfaceArrays s;

@@ -788,7 +788,7 @@ struct GLRenderer::Impl {
         // Each piece with its coarser copies (a level not worth it draws the one before);
         // the buffer holds every piece's level 0, then every level 1, and so on, so pieces in
         // view side by side at one level make one range.
-        std::vector<SurfaceArrays> pieces = split_into_cells(welded(out), MERGE_CELL);
+        std::vector<SurfaceArrays> pieces = split_into_cells(out, MERGE_CELL);
         // coarser[i][level - 1] empty: that level would save too little, the one before stands.
         // A venue's merges make thousands of copies: they are made on several threads.
         std::vector<std::vector<SurfaceArrays>> coarser(pieces.size());
