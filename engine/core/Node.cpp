@@ -120,6 +120,7 @@ void Node::move_child(Node& child, size_t index) {
             children_.insert(children_.begin() + static_cast<long>(index), std::move(owned));
             if (tree_ != nullptr) {
                 tree_->mark_process_order_dirty();
+                tree_->mark_structure_changed();
             }
             return;
         }
@@ -406,6 +407,7 @@ void Node::call_unhandled_input(const InputEvent& event) {
 
 void Node::propagate_enter(SceneTree& tree) {
     tree_ = &tree;
+    tree.mark_structure_changed();
     entering_ = true;
     _enter_tree();
     if (tree_ == nullptr) {  // removed itself during enter
@@ -457,6 +459,7 @@ void Node::propagate_exit() {
     SceneTree* tree = tree_;
     _exit_tree();
     if (tree != nullptr) {
+        tree->mark_structure_changed();
         tree->node_removed.emit(*this);
         tree->mark_process_order_dirty();
     }

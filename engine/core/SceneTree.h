@@ -110,6 +110,10 @@ public:
 
     // Engine-internal: nodes report structural and switch changes.
     void mark_process_order_dirty() { order_dirty_ = true; }
+    // Moves whenever a node enters or leaves the tree or changes place among its siblings: a
+    // walk of the whole tree for one kind of node keeps its list until this moves.
+    std::uint64_t structure_version() const { return structure_version_; }
+    void mark_structure_changed() { ++structure_version_; }
     void queue_delete(Node& node);
     void flush_deferred();
     void flush_deletes();
@@ -160,6 +164,7 @@ private:
     std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
 
     bool order_dirty_ = true;
+    std::uint64_t structure_version_ = 0;
     std::vector<Node*> process_order_;
     std::vector<Node*> physics_order_;
     std::vector<Node*> input_order_;

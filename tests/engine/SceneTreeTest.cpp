@@ -243,6 +243,29 @@ TEST_F(Fixture, LookupsByPathNameAndType) {
     EXPECT_EQ(deep.get_path(), "/root/Scene/A/Juez_Modelo");
 }
 
+// What keeps a list of some kind of node (the renderer's sub-views) rebuilds it when this moves:
+// it must move for every way a node enters, leaves or reorders, and not on a plain frame.
+TEST_F(Fixture, StructureVersionMovesWhenTheTreeChangesShape) {
+    Node& a = tree.root().add_child(std::make_unique<Node>("A"));
+    Node& b = tree.root().add_child(std::make_unique<Node>("B"));
+    auto moved = [&](auto change) {
+        const uint64_t before = tree.structure_version();
+        change();
+        return tree.structure_version() != before;
+    };
+    EXPECT_FALSE(moved([&] { tree.frame(1.0 / 60); }));
+    EXPECT_TRUE(moved([&] { a.add_child(std::make_unique<Node>("Hijo")); }));
+    EXPECT_TRUE(moved([&] { tree.root().move_child(b, 0); }));
+    std::unique_ptr<Node> held;
+    EXPECT_TRUE(moved([&] { held = tree.root().remove_child(a); }));
+    EXPECT_FALSE(moved([&] { held->add_child(std::make_unique<Node>("Fuera")); }));  // off the tree
+    EXPECT_TRUE(moved([&] { tree.root().add_child_node(std::move(held)); }));
+    EXPECT_TRUE(moved([&] {
+        b.queue_free();
+        tree.frame(1.0 / 60);
+    }));
+}
+
 TEST(Objects, IdsCountUpAndAreNeverReused) {
     auto a = std::make_unique<Node>();
     auto b = std::make_unique<Node>();
