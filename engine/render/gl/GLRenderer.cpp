@@ -86,6 +86,7 @@ struct Program {
 // Every GL object the renderer makes or frees goes through these, so the count of live ones
 // shows what a scene reload leaves behind.
 struct GLObjects {
+    explicit GLObjects(GLObjectCounts& counts) : n(counts) {}
     GLObjectCounts& n;
     enum Kind { Texture, Buffer, VertexArray, Framebuffer, Renderbuffer };
     long& count(Kind k) {
@@ -98,15 +99,25 @@ struct GLObjects {
         }
         return n.renderbuffers;
     }
+    // Names come from the driver a few dozen at a time: a threaded driver answers a request
+    // for names only once it has run everything queued before it, so asking for one per new
+    // mesh, copy or texture stopped the frame while the driver caught up.
+    static constexpr GLsizei NAMES_AT_ONCE = 32;
+    std::vector<GLuint> spare[Renderbuffer + 1];
     GLuint make(Kind k) {
-        GLuint id = 0;
-        switch (k) {
-            case Texture: glGenTextures(1, &id); break;
-            case Buffer: glGenBuffers(1, &id); break;
-            case VertexArray: glGenVertexArrays(1, &id); break;
-            case Framebuffer: glGenFramebuffers(1, &id); break;
-            case Renderbuffer: glGenRenderbuffers(1, &id); break;
+        std::vector<GLuint>& names = spare[k];
+        if (names.empty()) {
+            names.resize(NAMES_AT_ONCE);
+            switch (k) {
+                case Texture: glGenTextures(NAMES_AT_ONCE, names.data()); break;
+                case Buffer: glGenBuffers(NAMES_AT_ONCE, names.data()); break;
+                case VertexArray: glGenVertexArrays(NAMES_AT_ONCE, names.data()); break;
+                case Framebuffer: glGenFramebuffers(NAMES_AT_ONCE, names.data()); break;
+                case Renderbuffer: glGenRenderbuffers(NAMES_AT_ONCE, names.data()); break;
+            }
         }
+        const GLuint id = names.back();
+        names.pop_back();
         ++count(k);
         return id;
     }
