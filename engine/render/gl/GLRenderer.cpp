@@ -2449,6 +2449,20 @@ struct GLRenderer::Impl {
         return canvas_programs.emplace(m.code(), std::move(p)).first->second;
     }
 
+    // The tree's sub-views in tree order, found again only when the tree's shape changes:
+    // walking every node each frame cost more than some views' whole draw lists.
+    std::vector<SubViewport*> views;
+    const SceneTree* views_tree = nullptr;
+    uint64_t views_version = 0;
+    const std::vector<SubViewport*>& sub_views(SceneTree& tree) {
+        if (views_tree != &tree || views_version != tree.structure_version()) {
+            views_tree = &tree;
+            views_version = tree.structure_version();
+            views.clear();
+            views_in(tree.root(), views);
+        }
+        return views;
+    }
     void views_in(Node& n, std::vector<SubViewport*>& out) {
         if (auto* sv = dynamic_cast<SubViewport*>(&n)) {
             out.push_back(sv);
@@ -2478,8 +2492,7 @@ void GLRenderer::render_frame(SceneTree& tree, glm::ivec2 window_size) {
     impl_->instances_used = 0;
     impl_->triangles_flushed = 0;
     impl_->frame_set = int(impl_->frames % Impl::FRAME_SETS);
-    std::vector<SubViewport*> views;
-    impl_->views_in(tree.root(), views);
+    const std::vector<SubViewport*>& views = impl_->sub_views(tree);
     // Inner views first, so a view showing another's picture gets this frame's.
     for (auto it = views.rbegin(); it != views.rend(); ++it) {
         SubViewport* sv = *it;
