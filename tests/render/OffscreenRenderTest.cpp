@@ -24,8 +24,10 @@
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 namespace engine {
 namespace {
@@ -293,8 +295,16 @@ TEST_F(Offscreen, ADetailedMeshFarAwayDrawsACoarserCopy) {
     const uint64_t full = ball.mesh()->triangle_count();
     EXPECT_EQ(app->tree().service<Renderer>()->stats().triangles, full);
     cam.look_at_from_position({0, 0, 10}, {0, 0, 0});  // a few pixels wide
+    // The copy is made off the frame: until it is done the ball is drawn as it is.
     img = frame();
-    const uint64_t far = app->tree().service<Renderer>()->stats().triangles;
+    EXPECT_EQ(app->tree().service<Renderer>()->stats().triangles, full);
+    expect_rgb(img, 32, 32, Color(1, 1, 1));
+    uint64_t far = full;
+    for (int i = 0; i < 500 && far * 4 >= full; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        img = frame();
+        far = app->tree().service<Renderer>()->stats().triangles;
+    }
     EXPECT_GT(far, 0u);
     EXPECT_LT(far * 4, full);
     expect_rgb(img, 32, 32, Color(1, 1, 1));

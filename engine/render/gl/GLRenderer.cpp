@@ -1,5 +1,6 @@
 #include "engine/render/gl/GLRenderer.h"
 
+#include "engine/core/BackgroundJobs.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneTree.h"
 #include "engine/render/CanvasProducer.h"
@@ -578,11 +579,19 @@ struct GLRenderer::Impl {
 
     // Coarser copies of detailed meshes for views where they cover few pixels, per (mesh,
     // level); null when a level would save too little to be worth drawing instead.
+    // A copy is made off this thread; the finer levels stand in until it is done.
+    struct LodBuild {
+        uint64_t version = 0;  // of the mesh it was made from
+        std::vector<SurfaceArrays> surfaces;
+        std::atomic<bool> done{false};
+    };
     struct LodCopy {
         std::weak_ptr<const Resource> owner;
         uint64_t version = 0;
         std::shared_ptr<ArrayMesh> mesh;
+        std::shared_ptr<LodBuild> building;
     };
+    BackgroundJobs lod_jobs{2};
     std::map<std::pair<uint64_t, int>, LodCopy> lod_copies;
     static constexpr size_t LOD_MIN_TRIANGLES = 500;
     // An instanced mesh is drawn once per instance, so a small one is still worth a copy.
@@ -604,26 +613,61 @@ struct GLRenderer::Impl {
         if (level <= 0 || m->triangle_count() < min_triangles)
             return m;
         LodCopy& c = lod_copies[{m->resource_id(), level}];
-        if (c.owner.expired() || c.version != m->version()) {
+        if (c.building && c.building->done.load(std::memory_order_acquire)) {
+            const std::shared_ptr<LodBuild> b = std::move(c.building);
+            if (b->version == m->version() && b->surfaces.size() == m->surface_count()) {
+                auto copy = std::make_shared<ArrayMesh>();
+                for (size_t i = 0; i < m->surface_count(); ++i) {
+                    copy->add_surface(std::move(b->surfaces[i]), m->surface(i).material,
+                                      m->surface(i).name);
+                }
+                if (copy->triangle_count() * 10 < m->triangle_count() * 7) {
+                    c.mesh = std::move(copy);
+                }
+            }
+        }
+        const bool current = !c.owner.expired() && c.version == m->version();
+        if (current && c.mesh)
+            return c.mesh;
+        if (current && !c.building)
+            return m;  // made, and not worth drawing instead
+        if (!current && !c.building) {
             c.owner = m;
             c.version = m->version();
             forget(c.mesh);
             c.mesh.reset();
-            const float cell = glm::length(m->aabb().size) / 48.0f * float(1 << (level - 1));
-            auto copy = std::make_shared<ArrayMesh>();
-            for (size_t i = 0; i < m->surface_count(); ++i) {
-                const Surface& sf = m->surface(i);
-                SurfaceArrays collapsed =
-                    std::move(simplified_by_error(sf.arrays, {0.5f * cell})[0]);
-                copy->add_surface(
-                    coarser_of(simplified_by_cells(sf.arrays, cell), std::move(collapsed)),
-                    sf.material, sf.name);
-            }
-            if (copy->triangle_count() * 10 < m->triangle_count() * 7) {
-                c.mesh = std::move(copy);
+            c.building = build_copy(*m, level);
+        }
+        // Not made yet: the nearest finer copy that is, else the mesh itself.
+        for (int l = level - 1; l >= 1; --l) {
+            auto it = lod_copies.find({m->resource_id(), l});
+            if (it != lod_copies.end() && it->second.mesh && !it->second.owner.expired() &&
+                it->second.version == m->version()) {
+                return it->second.mesh;
             }
         }
-        return c.mesh ? c.mesh : m;
+        return m;
+    }
+
+    // Starts the copy of `m` at `level` on the background threads, from a copy of its arrays
+    // (the mesh may change here meanwhile).
+    std::shared_ptr<LodBuild> build_copy(const ArrayMesh& m, int level) {
+        auto b = std::make_shared<LodBuild>();
+        b->version = m.version();
+        std::vector<SurfaceArrays> from;
+        for (size_t i = 0; i < m.surface_count(); ++i) {
+            from.push_back(m.surface(i).arrays);
+        }
+        const float cell = glm::length(m.aabb().size) / 48.0f * float(1 << (level - 1));
+        lod_jobs.post([b, from = std::move(from), cell] {
+            for (const SurfaceArrays& arrays : from) {
+                SurfaceArrays collapsed = std::move(simplified_by_error(arrays, {0.5f * cell})[0]);
+                b->surfaces.push_back(
+                    coarser_of(simplified_by_cells(arrays, cell), std::move(collapsed)));
+            }
+            b->done.store(true, std::memory_order_release);
+        });
+        return b;
     }
 
     // One mesh per label, rebuilt when its text or look changes; one surface per picture.
