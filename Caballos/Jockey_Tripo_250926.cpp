@@ -1051,17 +1051,30 @@ void Jockey_Tripo_250926::_poner_latigo() {
 }
 
 std::string Jockey_Tripo_250926::_firma_lentes() const {
-    std::ostringstream o;
-    auto v3 = [&](const Vector3& v) { o << '(' << v.x << ", " << v.y << ", " << v.z << "), "; };
-    o << '[' << poner_lentes << ", ";
-    v3(lentes_posicion);
-    v3(lentes_giro);
-    o << lentes_tamano << ", " << lentes_radio << ", " << lentes_abertura << ", " << lentes_alto << ", "
-      << color_lentes.to_hex(true) << ", " << opacidad_lentes << ", " << brillo_lentes << ", "
-      << color_marco_lentes.to_hex(true) << ", " << poner_correa_lentes << ", " << color_correa_lentes.to_hex(true)
-      << ", (" << correa_radio.x << ", " << correa_radio.y << "), " << correa_atras << ", " << lentes_en_casco
-      << ", " << lentes_casco_subir << ", " << lentes_casco_adelante << ", " << lentes_casco_inclinar << ']';
-    return o.str();
+    // The values' own bytes, not text: it is made for every rider every frame and only
+    // compared with the last one.
+    std::string o;
+    auto put = [&o](const auto& v) { o.append(reinterpret_cast<const char*>(&v), sizeof v); };
+    put(poner_lentes);
+    put(lentes_posicion);
+    put(lentes_giro);
+    put(lentes_tamano);
+    put(lentes_radio);
+    put(lentes_abertura);
+    put(lentes_alto);
+    put(color_lentes);
+    put(opacidad_lentes);
+    put(brillo_lentes);
+    put(color_marco_lentes);
+    put(poner_correa_lentes);
+    put(color_correa_lentes);
+    put(correa_radio);
+    put(correa_atras);
+    put(lentes_en_casco);
+    put(lentes_casco_subir);
+    put(lentes_casco_adelante);
+    put(lentes_casco_inclinar);
+    return o;
 }
 
 void Jockey_Tripo_250926::_poner_lentes() {
