@@ -299,9 +299,12 @@ TEST_F(Offscreen, ADetailedMeshFarAwayDrawsACoarserCopy) {
     img = frame();
     EXPECT_EQ(app->tree().service<Renderer>()->stats().triangles, full);
     expect_rgb(img, 32, 32, Color(1, 1, 1));
+    // The camera moves a hair each frame: a view that stands still is drawn from its copy of
+    // the last picture, with no triangles at all.
     uint64_t far = full;
     for (int i = 0; i < 500 && far * 4 >= full; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        cam.look_at_from_position({0, 0, 10.0f + 0.01f * float(i % 2)}, {0, 0, 0});
         img = frame();
         far = app->tree().service<Renderer>()->stats().triangles;
     }
