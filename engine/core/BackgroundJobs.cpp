@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include <pthread.h>
+#include <sched.h>
+
 namespace engine {
 
 BackgroundJobs::BackgroundJobs(unsigned threads) : wanted_(std::max(1u, threads)) {}
@@ -30,6 +33,12 @@ void BackgroundJobs::post(std::function<void()> job) {
 }
 
 void BackgroundJobs::run() {
+#ifdef SCHED_IDLE
+    // Only time nothing else wants: the frame's own threads (the driver's and the
+    // rasteriser's) must never wait behind a job.
+    sched_param idle{};
+    pthread_setschedparam(pthread_self(), SCHED_IDLE, &idle);
+#endif
     for (;;) {
         std::function<void()> job;
         {

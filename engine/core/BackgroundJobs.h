@@ -1,6 +1,7 @@
 // Work handed to threads of its own, in the order it came, so that the frame never waits
 // for it: whoever posts a job learns it is done from the job itself. Jobs still waiting when
-// the runner goes are dropped; one already running is finished first.
+// the runner goes are dropped; one already running is finished first. The threads run at idle
+// priority, so they take only time the rest of the program leaves.
 #pragma once
 
 #include <condition_variable>

@@ -1,6 +1,7 @@
 #include "engine/core/BackgroundJobs.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <atomic>
 #include <chrono>
@@ -58,3 +59,18 @@ TEST(BackgroundJobs, GoingAwayDropsWaitingJobs) {
     }
     EXPECT_EQ(ran.load(), 1);
 }
+
+#ifdef SCHED_IDLE
+// Jobs run at idle priority: a busy frame keeps every core it wants.
+TEST(BackgroundJobs, JobsRunAtIdlePriority) {
+    std::atomic<int> policy{-1};
+    {
+        BackgroundJobs jobs(1);
+        jobs.post([&] { policy = sched_getscheduler(0); });
+        for (int i = 0; i < 500 && policy < 0; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+    EXPECT_EQ(policy.load(), SCHED_IDLE);
+}
+#endif
