@@ -581,7 +581,6 @@ struct GLRenderer::Impl {
     // level); null when a level would save too little to be worth drawing instead.
     // A copy is made off this thread; the finer levels stand in until it is done.
     struct LodBuild {
-        uint64_t version = 0;  // of the mesh it was made from
         std::vector<SurfaceArrays> surfaces;
         std::atomic<bool> done{false};
     };
@@ -589,7 +588,10 @@ struct GLRenderer::Impl {
         std::weak_ptr<const Resource> owner;
         uint64_t version = 0;
         std::shared_ptr<ArrayMesh> mesh;
-        std::shared_ptr<LodBuild> building;
+        std::shared_ptr<LodBuild> building;  // of `version`
+        bool made_from(const ArrayMesh& m) const {
+            return !owner.expired() && version == m.version();
+        }
     };
     BackgroundJobs lod_jobs{2};
     std::map<std::pair<uint64_t, int>, LodCopy> lod_copies;
@@ -613,9 +615,10 @@ struct GLRenderer::Impl {
         if (level <= 0 || m->triangle_count() < min_triangles)
             return m;
         LodCopy& c = lod_copies[{m->resource_id(), level}];
+        const bool current = c.made_from(*m);
         if (c.building && c.building->done.load(std::memory_order_acquire)) {
             const std::shared_ptr<LodBuild> b = std::move(c.building);
-            if (b->version == m->version() && b->surfaces.size() == m->surface_count()) {
+            if (current && b->surfaces.size() == m->surface_count()) {
                 auto copy = std::make_shared<ArrayMesh>();
                 for (size_t i = 0; i < m->surface_count(); ++i) {
                     copy->add_surface(std::move(b->surfaces[i]), m->surface(i).material,
@@ -626,7 +629,6 @@ struct GLRenderer::Impl {
                 }
             }
         }
-        const bool current = !c.owner.expired() && c.version == m->version();
         if (current && c.mesh)
             return c.mesh;
         if (current && !c.building)
@@ -641,8 +643,7 @@ struct GLRenderer::Impl {
         // Not made yet: the nearest finer copy that is, else the mesh itself.
         for (int l = level - 1; l >= 1; --l) {
             auto it = lod_copies.find({m->resource_id(), l});
-            if (it != lod_copies.end() && it->second.mesh && !it->second.owner.expired() &&
-                it->second.version == m->version()) {
+            if (it != lod_copies.end() && it->second.mesh && it->second.made_from(*m)) {
                 return it->second.mesh;
             }
         }
@@ -653,7 +654,6 @@ struct GLRenderer::Impl {
     // (the mesh may change here meanwhile).
     std::shared_ptr<LodBuild> build_copy(const ArrayMesh& m, int level) {
         auto b = std::make_shared<LodBuild>();
-        b->version = m.version();
         std::vector<SurfaceArrays> from;
         for (size_t i = 0; i < m.surface_count(); ++i) {
             from.push_back(m.surface(i).arrays);
