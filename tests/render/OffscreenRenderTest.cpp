@@ -69,6 +69,15 @@ protected:
         mi.set_position(at);
         return mi;
     }
+    // A detailed unshaded white sphere, 64 sides by 32 rings.
+    MeshInstance3D& detailed_ball(float radius) {
+        auto& ball = add<MeshInstance3D>("Ball");
+        ball.set_mesh(primitives::sphere(radius, 64, 32));
+        auto mat = StandardMaterial3D::create(Color(1, 1, 1));
+        mat->unshaded = true;
+        ball.set_material_override(mat);
+        return ball;
+    }
     Camera3D& camera(const Vector3& from, const Vector3& to, Node* under = nullptr) {
         auto& cam = add<Camera3D>("Cam", under);
         cam.look_at_from_position(from, to);
@@ -99,6 +108,31 @@ TEST_F(Offscreen, ColouredBoxInFrontOfTheCamera) {
     ASSERT_EQ(img.width(), SIZE.x);
     expect_rgb(img, 32, 32, Color(1, 0, 0));
     expect_rgb(img, 1, 1, Color(0, 0, 0));
+}
+
+// Materials of one program draw one after the other, each with its own values, and keep
+// them as they change from frame to frame: a program is sent only the values that differ.
+TEST_F(Offscreen, MaterialsOfOneProgramEachShowTheirOwnValues) {
+    const Color red(1, 0, 0), green(0, 1, 0);
+    std::vector<StandardMaterial3D*> mats;
+    for (float x : {-1.5f, 0.0f, 1.5f}) {
+        MeshInstance3D& b = box(x == 0.0f ? green : red, true, {x, 0, 0});
+        mats.push_back(static_cast<StandardMaterial3D*>(b.material_override().get()));
+    }
+    auto& cam = camera({0, 0, 5}, {0, 0, 0});
+    auto at = [&](float x) { return cam.project_to_pixels({x, 0, 0.5f}, SIZE); };
+    auto expect = [&](const Image& img, const Color (&want)[3]) {
+        for (int i = 0; i < 3; ++i) {
+            const Vector2 p = at(-1.5f + 1.5f * float(i));
+            expect_rgb(img, int(p.x), int(p.y), want[i]);
+        }
+    };
+    expect(frame(), {red, green, red});
+    mats[0]->albedo_color = green;
+    mats[1]->albedo_color = red;
+    expect(frame(), {green, red, red});
+    mats[2]->albedo_color = green;
+    expect(frame(), {green, red, green});
 }
 
 // The window gets the picture as it is captured: upright, and its encoded values copied as
@@ -285,11 +319,7 @@ TEST_F(Offscreen, AMergedMeshSpanningTheVenueDrawsOnlyThePiecesInView) {
 }
 
 TEST_F(Offscreen, ADetailedMeshFarAwayDrawsACoarserCopy) {
-    auto& ball = add<MeshInstance3D>("Ball");
-    ball.set_mesh(primitives::sphere(0.5, 64, 32));
-    auto mat = StandardMaterial3D::create(Color(1, 1, 1));
-    mat->unshaded = true;
-    ball.set_material_override(mat);
+    MeshInstance3D& ball = detailed_ball(0.5f);
     auto& cam = camera({0, 0, 0.9f}, {0, 0, 0});  // fills the view
     Image img = frame();
     const uint64_t full = ball.mesh()->triangle_count();
@@ -311,6 +341,31 @@ TEST_F(Offscreen, ADetailedMeshFarAwayDrawsACoarserCopy) {
     EXPECT_GT(far, 0u);
     EXPECT_LT(far * 4, full);
     expect_rgb(img, 32, 32, Color(1, 1, 1));
+}
+
+// A merged mesh whose collapsed copy strays from it by under a pixel draws that copy, where
+// a folded one would still need its cube under a pixel; the picture stays the mesh's own.
+TEST_F(Offscreen, MergedSceneryDrawsItsCollapsedCopyWhereItStraysUnderAPixel) {
+    MeshInstance3D& ball = detailed_ball(2.0f);
+    // Its nearest point 5 m off: a pixel there is 9 cm, the first copies' cube 12.5 cm.
+    auto& cam = camera({0, 0, 7.0f}, {0, 0, 0});
+    const Image whole = frame();
+    const uint64_t full = ball.mesh()->triangle_count();
+    ball.static_merge = true;
+    // A hair's move each frame, or the still view would be copied instead of drawn.
+    cam.look_at_from_position({0, 0, 7.001f}, {0, 0, 0});
+    const Image merged = frame();
+    const uint64_t drawn = app->tree().service<Renderer>()->stats().triangles;
+    EXPECT_LT(drawn * 10, full * 7) << drawn << " of " << full;
+    int differ = 0, lit = 0;
+    for (int y = 0; y < SIZE.y; ++y) {
+        for (int x = 0; x < SIZE.x; ++x) {
+            lit += whole.get_pixel(x, y).r > 0.5f;
+            differ += std::abs(whole.get_pixel(x, y).r - merged.get_pixel(x, y).r) > 0.5f;
+        }
+    }
+    ASSERT_GT(lit, 500);
+    EXPECT_LT(differ * 25, lit) << differ << " of " << lit << " pixels";
 }
 
 // Far away, merged scenery draws coarser copies; small parts that still cover a pixel or two

@@ -49,14 +49,15 @@ enum Uniform : int {
     U_MODEL, U_NORMAL_MATRIX, U_VIEW, U_PROJ, U_LIGHT_VP, U_CAM_RIGHT, U_CAM_UP, U_CAM_POS,
     U_TIME, U_LIGHT_DIR, U_LIGHT_COLOR, U_AMBIENT, U_FOG_COLOR, U_FOG_BEGIN, U_FOG_END,
     U_FOG_DENSITY, U_SHADOW_BIAS, U_ALBEDO, U_EMISSION, U_NORMAL_SCALE, U_ROUGHNESS,
-    U_METALLIC, U_SPECULAR, U_SCISSOR, U_UV_SCALE, U_UV_OFFSET, U_EXPOSURE, UNIFORM_COUNT
+    U_METALLIC, U_SPECULAR, U_SCISSOR, U_UV_SCALE, U_UV_OFFSET, U_EXPOSURE, U_ALBEDO_TEX,
+    U_EMISSION_TEX, U_NORMAL_TEX, UNIFORM_COUNT
 };
 constexpr const char* UNIFORM_NAMES[UNIFORM_COUNT] = {
     "u_model", "u_normal_matrix", "u_view", "u_proj", "u_light_vp", "u_cam_right", "u_cam_up",
     "u_cam_pos", "u_time", "u_light_dir", "u_light_color", "u_ambient", "u_fog_color",
     "u_fog_begin", "u_fog_end", "u_fog_density", "u_shadow_bias", "u_albedo", "u_emission",
     "u_normal_scale", "u_roughness", "u_metallic", "u_specular", "u_scissor", "u_uv_scale",
-    "u_uv_offset", "u_exposure"};
+    "u_uv_offset", "u_exposure", "u_albedo_tex", "u_emission_tex", "u_normal_tex"};
 
 struct Program {
     GLuint id = 0;
@@ -77,6 +78,38 @@ struct Program {
         return l;
     }
     GLint at(Uniform u) const { return standard[u]; }
+    // The values last given to the standard uniforms: a threaded driver carries every call
+    // in its command queue, so a draw sends only what its program uses and does not hold.
+    float value[UNIFORM_COUNT][4] = {};
+    bool known[UNIFORM_COUNT] = {};
+    bool differs(Uniform u, std::initializer_list<float> v) {
+        if (standard[u] < 0)
+            return false;
+        bool same = known[u];
+        int i = 0;
+        for (float x : v) {
+            same = same && value[u][i] == x;
+            value[u][i++] = x;
+        }
+        known[u] = true;
+        return !same;
+    }
+    void set(Uniform u, float x) {
+        if (differs(u, {x}))
+            glUniform1f(standard[u], x);
+    }
+    void set(Uniform u, float x, float y) {
+        if (differs(u, {x, y}))
+            glUniform2f(standard[u], x, y);
+    }
+    void set(Uniform u, const Vector3& v) {
+        if (differs(u, {v.x, v.y, v.z}))
+            glUniform3f(standard[u], v.x, v.y, v.z);
+    }
+    void set(Uniform u, const Vector3& v, float w) {
+        if (differs(u, {v.x, v.y, v.z, w}))
+            glUniform4f(standard[u], v.x, v.y, v.z, w);
+    }
     void find_standard() {
         for (int i = 0; i < UNIFORM_COUNT; ++i) {
             standard[i] = glGetUniformLocation(id, UNIFORM_NAMES[i]);
@@ -246,6 +279,9 @@ struct DrawItem {
     bool cast_shadow = true;
     bool has_box = false;  // world box, for culling against the light
     AABB box;
+    // One wide flat thing (the ground, the turf, the sand), not a spread of separate ones
+    // (instances over the track, a merge's pieces over a region) whose box is merely flat.
+    bool flat = false;
     Program* program = nullptr;  // chosen before sorting, so draws sort by it
     // Index ranges of a multi-draw (merged scenery): range_count of them from range_first.
     uint32_t range_first = 0, range_count = 0;
@@ -459,7 +495,9 @@ struct GLRenderer::Impl {
     std::vector<GLuint> instance_pool[FRAME_SETS];
     size_t instances_used = 0;
     int frame_set = 0;
-    GLuint white = 0, empty_vao = 0, canvas_vao = 0, canvas_vbo = 0, canvas_ibo = 0;
+    GLuint white = 0, empty_vao = 0;
+    // The interface's vertices, a set per frame as the per-frame uploads.
+    GLuint canvas_vao[FRAME_SETS] = {}, canvas_vbo[FRAME_SETS] = {}, canvas_ibo[FRAME_SETS] = {};
     GLuint shadow_fbo = 0, shadow_tex = 0;
     int shadow_tex_size = 0;
     std::shared_ptr<ArrayMesh> quad;
@@ -480,26 +518,34 @@ struct GLRenderer::Impl {
     // copy of a group lives in one buffer, so the pieces in view go out in one multi-draw.
     static constexpr float MERGE_CELL = 64.0f;     // m, the pieces culled one by one
     static constexpr float MERGE_REGION = 256.0f;  // m, what one rebuild covers
-    // A piece's coarser copies go with cubes of 1/8, 1/4, ... 4 m: the copy drawn is the
-    // coarsest whose cube covers under a pixel at the piece's nearest point, wherever the
-    // piece lies in a view, whatever its size. Folding in the cube drops whatever is thinner
-    // (a hoarding's print, a post's numbers, made of small boxes), so the cube stays below
-    // what the eye would miss.
+    // A piece's coarser copies go with cubes of 1/8, 1/4, ... 4 m, at the piece's nearest
+    // point, wherever the piece lies in a view, whatever its size. Folding in the cube drops
+    // whatever is thinner (a hoarding's print, a post's numbers, made of small boxes), so a
+    // folded copy is drawn only where its cube covers under a pixel. A collapsed copy keeps
+    // every part and strays from the surface by at most half its cube: it is drawn where that
+    // stays under a pixel, where the cube covers two.
     static constexpr int LOD_LEVELS = 7;
     static float piece_cell(int level) { return 0.0625f * float(1 << level); }
     static constexpr size_t PIECE_LOD_MIN_TRIANGLES = 64;
     // Two coarser copies of one surface, folded in cubes and collapsed: the one with fewer
     // triangles. Collapsing keeps thin tubes and posts drawn as they thin; folding wins where
     // separate parts sit closer together than the cube.
-    static SurfaceArrays coarser_of(SurfaceArrays folded, SurfaceArrays collapsed) {
-        return folded.indices.size() < collapsed.indices.size() ? std::move(folded)
-                                                                : std::move(collapsed);
+    static SurfaceArrays coarser_of(SurfaceArrays folded, SurfaceArrays collapsed,
+                                    bool* chose_folded = nullptr) {
+        const bool fold = folded.indices.size() < collapsed.indices.size();
+        if (chose_folded != nullptr)
+            *chose_folded = fold;
+        return fold ? std::move(folded) : std::move(collapsed);
     }
+    struct PieceCopy {
+        SurfaceArrays arrays;
+        bool folded = false;  // folded in its cube, or made from a copy that was
+    };
 
     // A piece's coarser copies, levels 1 on; an empty one would save too little over the one
     // before. Collapsing moves the surface by at most half the level's cube, as folding does.
-    static std::vector<SurfaceArrays> piece_copies(const SurfaceArrays& piece) {
-        std::vector<SurfaceArrays> out;
+    static std::vector<PieceCopy> piece_copies(const SurfaceArrays& piece) {
+        std::vector<PieceCopy> out;
         size_t kept = piece.triangle_indices().size() / 3;
         if (kept < PIECE_LOD_MIN_TRIANGLES)
             return out;
@@ -507,21 +553,25 @@ struct GLRenderer::Impl {
         for (int level = 1; level < LOD_LEVELS; ++level) {
             bounds.push_back(0.5f * piece_cell(level));
         }
-        out = simplified_by_error(piece, bounds);
-        const SurfaceArrays* from = &piece;
+        std::vector<SurfaceArrays> collapsed = simplified_by_error(piece, bounds);
+        out.resize(collapsed.size());
+        const PieceCopy* from = nullptr;
         for (int level = 1; level < LOD_LEVELS; ++level) {
-            SurfaceArrays& c = out[size_t(level - 1)];
-            if (kept <= 12) {
-                c = SurfaceArrays{};
+            PieceCopy& c = out[size_t(level - 1)];
+            if (kept <= 12)
                 continue;
-            }
-            c = coarser_of(simplified_by_cells(*from, piece_cell(level)), std::move(c));
-            const size_t tris = c.indices.size() / 3;
+            bool folded = false;
+            c.arrays = coarser_of(
+                simplified_by_cells(from != nullptr ? from->arrays : piece, piece_cell(level)),
+                std::move(collapsed[size_t(level - 1)]), &folded);
+            // A fold of a folded copy is folded; a collapse is always made from the piece.
+            c.folded = folded;
+            const size_t tris = c.arrays.indices.size() / 3;
             if (tris * 10 < kept * 7) {
                 kept = tris;
                 from = &c;
             } else {
-                c = SurfaceArrays{};
+                c = PieceCopy{};
             }
         }
         return out;
@@ -530,6 +580,7 @@ struct GLRenderer::Impl {
         AABB box;
         GLsizei first[LOD_LEVELS] = {};  // index ranges in the group's buffer, per level
         GLsizei count[LOD_LEVELS] = {};
+        bool folded[LOD_LEVELS] = {};  // the level's copy was folded in its cube
     };
     struct MergeGroup {
         ObjectId member = 0;  // a member node: once it is gone, so is the merge
@@ -846,7 +897,7 @@ struct GLRenderer::Impl {
         std::vector<SurfaceArrays> pieces = split_into_cells(out, MERGE_CELL);
         // coarser[i][level - 1] empty: that level would save too little, the one before stands.
         // A venue's merges make thousands of copies: they are made on several threads.
-        std::vector<std::vector<SurfaceArrays>> coarser(pieces.size());
+        std::vector<std::vector<PieceCopy>> coarser(pieces.size());
         std::atomic<size_t> next{0};
         auto work = [&] {
             for (size_t i = next++; i < pieces.size(); i = next++) {
@@ -871,12 +922,15 @@ struct GLRenderer::Impl {
                 if (level == 0) {
                     piece.box = pieces[i].aabb();
                 } else if (size_t(level) > coarser[i].size() ||
-                           coarser[i][level - 1].positions.empty()) {
+                           coarser[i][level - 1].arrays.positions.empty()) {
                     piece.first[level] = piece.first[level - 1];
                     piece.count[level] = piece.count[level - 1];
+                    piece.folded[level] = piece.folded[level - 1];
                     continue;
+                } else {
+                    piece.folded[level] = coarser[i][level - 1].folded;
                 }
-                const SurfaceArrays& a = level == 0 ? pieces[i] : coarser[i][level - 1];
+                const SurfaceArrays& a = level == 0 ? pieces[i] : coarser[i][level - 1].arrays;
                 piece.first[level] = GLsizei(all.indices.size());
                 append(all, a, any_uv2, any_color);
                 piece.count[level] = GLsizei(all.indices.size()) - piece.first[level];
@@ -904,9 +958,11 @@ struct GLRenderer::Impl {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         empty_vao = gl.vertex_array();
-        canvas_vao = gl.vertex_array();
-        canvas_vbo = gl.buffer();
-        canvas_ibo = gl.buffer();
+        for (int i = 0; i < FRAME_SETS; ++i) {
+            canvas_vao[i] = gl.vertex_array();
+            canvas_vbo[i] = gl.buffer();
+            canvas_ibo[i] = gl.buffer();
+        }
         // A unit quad in XY facing +Z, clockwise from the front, for particles.
         SurfaceArrays q;
         q.positions = {{-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0}, {-0.5f, -0.5f, 0}};
@@ -1459,6 +1515,11 @@ struct GLRenderer::Impl {
         }
     }
 
+    static bool wide_and_flat(const AABB& box) {
+        const float wide = std::max(box.size.x, box.size.z);
+        return wide > 50.0f && box.size.y < wide * 0.05f;
+    }
+
     void add_surfaces(std::vector<DrawItem>& out, const GpuMesh& gm, const ArrayMesh& m,
                       const std::function<const Material*(size_t)>& material_of,
                       const glm::mat4& model, GLuint bones, GLuint inst, GLsizei inst_count,
@@ -1481,6 +1542,7 @@ struct GLRenderer::Impl {
             if (box != nullptr) {
                 d.has_box = true;
                 d.box = *box;
+                d.flat = inst == 0 && wide_and_flat(*box);
             }
             out.push_back(d);
         }
@@ -1595,35 +1657,37 @@ struct GLRenderer::Impl {
         const auto* sm = dynamic_cast<const StandardMaterial3D*>(&mat);
         const auto* sh = dynamic_cast<const ShaderMaterial*>(&mat);
         CullMode cull = CullMode::Back;
+        // A texture unit the program never samples is left as it is.
+        auto bind = [&](Uniform sampler, int unit, const std::shared_ptr<Texture>& tex, bool srgb) {
+            if (p.at(sampler) >= 0) {
+                glActiveTexture(GLenum(GL_TEXTURE0 + unit));
+                glBindTexture(GL_TEXTURE_2D, texture(tex, srgb));
+            }
+        };
         if (sm != nullptr) {
-            const Vector3 a = lin(sm->albedo_color);
-            glUniform4f(p.at(U_ALBEDO), a.x, a.y, a.z, sm->albedo_color.a);
-            glActiveTexture(GL_TEXTURE0);
-            glBindTexture(GL_TEXTURE_2D, texture(sm->albedo_texture, true));
-            const Vector3 e =
-                sm->emission_enabled ? lin(sm->emission) * sm->emission_energy : Vector3(0);
-            glUniform3f(p.at(U_EMISSION), e.x, e.y, e.z);
-            glActiveTexture(GL_TEXTURE1);
-            glBindTexture(GL_TEXTURE_2D, texture(sm->emission_texture, true));
-            glActiveTexture(GL_TEXTURE2);
-            glBindTexture(GL_TEXTURE_2D, texture(sm->normal_texture, false));
-            glUniform1f(p.at(U_NORMAL_SCALE), sm->normal_scale);
-            glUniform1f(p.at(U_ROUGHNESS), sm->roughness);
-            glUniform1f(p.at(U_METALLIC), sm->metallic);
-            glUniform1f(p.at(U_SPECULAR), sm->specular);
-            glUniform1f(p.at(U_SCISSOR), sm->alpha_scissor_threshold);
-            glUniform2f(p.at(U_UV_SCALE), sm->uv1_scale.x, sm->uv1_scale.y);
-            glUniform2f(p.at(U_UV_OFFSET), sm->uv1_offset.x, sm->uv1_offset.y);
+            p.set(U_ALBEDO, lin(sm->albedo_color), sm->albedo_color.a);
+            bind(U_ALBEDO_TEX, 0, sm->albedo_texture, true);
+            p.set(U_EMISSION,
+                  sm->emission_enabled ? lin(sm->emission) * sm->emission_energy : Vector3(0));
+            bind(U_EMISSION_TEX, 1, sm->emission_texture, true);
+            bind(U_NORMAL_TEX, 2, sm->normal_texture, false);
+            p.set(U_NORMAL_SCALE, sm->normal_scale);
+            p.set(U_ROUGHNESS, sm->roughness);
+            p.set(U_METALLIC, sm->metallic);
+            p.set(U_SPECULAR, sm->specular);
+            p.set(U_SCISSOR, sm->alpha_scissor_threshold);
+            p.set(U_UV_SCALE, sm->uv1_scale.x, sm->uv1_scale.y);
+            p.set(U_UV_OFFSET, sm->uv1_offset.x, sm->uv1_offset.y);
             cull = sm->cull_mode;
         } else if (sh != nullptr) {
-            glUniform4f(p.at(U_ALBEDO), 1, 1, 1, 1);
-            glUniform3f(p.at(U_EMISSION), 0, 0, 0);
-            glUniform1f(p.at(U_ROUGHNESS), 1.0f);
-            glUniform1f(p.at(U_METALLIC), 0.0f);
-            glUniform1f(p.at(U_SPECULAR), 0.5f);
-            glUniform1f(p.at(U_SCISSOR), sh->alpha_scissor_threshold);
-            glUniform2f(p.at(U_UV_SCALE), 1, 1);
-            glUniform2f(p.at(U_UV_OFFSET), 0, 0);
+            p.set(U_ALBEDO, Vector3(1), 1.0f);
+            p.set(U_EMISSION, Vector3(0));
+            p.set(U_ROUGHNESS, 1.0f);
+            p.set(U_METALLIC, 0.0f);
+            p.set(U_SPECULAR, 0.5f);
+            p.set(U_SCISSOR, sh->alpha_scissor_threshold);
+            p.set(U_UV_SCALE, 1.0f, 1.0f);
+            p.set(U_UV_OFFSET, 0.0f, 0.0f);
             cull = sh->cull_mode;
             int unit = 5;
             for (const ShaderUniform& u : sh->uniforms()) {
@@ -1849,7 +1913,7 @@ struct GLRenderer::Impl {
                 d.transparent = transparent;
                 d.cast_shadow = g.cast && mat->casts_shadow();
                 d.range_first = uint32_t(range_counts.size());
-                bool any = false;
+                bool any = false, flat_pieces = true;
                 float nearest_depth = 0.0f;
                 for (const MergePiece& piece : g.pieces) {
                     if (piece.count[0] == 0)
@@ -1864,7 +1928,8 @@ struct GLRenderer::Impl {
                     const float dist = std::max(glm::length(near - ct.origin), 1e-3f);
                     const float biggest = 2.0f * dist * tan_half_fov / float(size.y);
                     int level = 0;
-                    while (level + 1 < LOD_LEVELS && piece_cell(level + 1) <= biggest)
+                    while (level + 1 < LOD_LEVELS &&
+                           piece_cell(level + 1) <= biggest * (piece.folded[level + 1] ? 1 : 2))
                         ++level;
                     const GLsizei first = piece.first[level], count = piece.count[level];
                     const float depth = view_depth(piece.box);
@@ -1892,11 +1957,14 @@ struct GLRenderer::Impl {
                     }
                     d.box = any ? d.box.merged(piece.box) : piece.box;
                     nearest_depth = any ? std::min(nearest_depth, depth) : depth;
+                    const float piece_wide = std::max(piece.box.size.x, piece.box.size.z);
+                    flat_pieces = flat_pieces && piece.box.size.y < 0.05f * piece_wide;
                     any = true;
                 }
                 if (any) {
                     d.range_count = uint32_t(range_counts.size()) - d.range_first;
                     d.has_box = true;
+                    d.flat = flat_pieces && wide_and_flat(d.box);
                     d.depth = nearest_depth;
                     items.push_back(d);
                 }
@@ -2039,13 +2107,12 @@ struct GLRenderer::Impl {
                                                 nullptr);
                 }
             }
-            // Wide flat things (the ground, the turf, the sand) cover most of the picture and
-            // lie under everything else: drawn last, highest first, the pixels already covered
-            // fail the depth test before they are shaded.
-            auto ground = [](const DrawItem& d) {
-                const float wide = std::max(d.box.size.x, d.box.size.z);
-                return d.has_box && wide > 50.0f && d.box.size.y < wide * 0.05f;
-            };
+            // Wide flat things (the ground, the turf, the sand) cover most of the picture: drawn
+            // first, a software rasteriser's threads fill them while the driver's thread works
+            // through the rest of the frame; drawn last, all that filling came after the last
+            // draw, with the driver's thread waiting on it. Highest first, so the ground under
+            // the turf fails the depth test before it is shaded.
+            auto ground = [](const DrawItem& d) { return d.flat; };
             std::stable_sort(items.begin(), items.end(), [&](const DrawItem& a, const DrawItem& b) {
                 if (a.transparent != b.transparent)
                     return !a.transparent;
@@ -2053,7 +2120,7 @@ struct GLRenderer::Impl {
                     return a.depth > b.depth;  // back to front
                 const bool ga = ground(a), gb = ground(b);
                 if (ga != gb)
-                    return gb;
+                    return ga;
                 if (ga && a.box.end().y != b.box.end().y)
                     return a.box.end().y > b.box.end().y;
                 if (a.program != b.program)
@@ -2145,19 +2212,19 @@ struct GLRenderer::Impl {
                     glUniformMatrix4fv(p->at(U_VIEW), 1, GL_FALSE, glm::value_ptr(view));
                     glUniformMatrix4fv(p->at(U_PROJ), 1, GL_FALSE, glm::value_ptr(proj));
                     glUniformMatrix4fv(p->at(U_LIGHT_VP), 1, GL_FALSE, glm::value_ptr(light_vp));
-                    glUniform3f(p->at(U_CAM_RIGHT), ct.basis[0].x, ct.basis[0].y, ct.basis[0].z);
-                    glUniform3f(p->at(U_CAM_UP), ct.basis[1].x, ct.basis[1].y, ct.basis[1].z);
-                    glUniform3f(p->at(U_CAM_POS), ct.origin.x, ct.origin.y, ct.origin.z);
-                    glUniform1f(p->at(U_TIME), time);
-                    glUniform3f(p->at(U_LIGHT_DIR), ld.x, ld.y, ld.z);
-                    glUniform3f(p->at(U_LIGHT_COLOR), lc.x, lc.y, lc.z);
-                    glUniform3f(p->at(U_AMBIENT), amb.x, amb.y, amb.z);
-                    glUniform3f(p->at(U_FOG_COLOR), fog.x, fog.y, fog.z);
-                    glUniform1f(p->at(U_FOG_BEGIN), env.fog_depth_begin);
-                    glUniform1f(p->at(U_FOG_END), env.fog_depth_end);
-                    glUniform1f(p->at(U_FOG_DENSITY), env.fog_density);
-                    glUniform1f(p->at(U_SHADOW_BIAS), w.light ? w.light->shadow_bias : 0.05f);
-                    glUniform1f(p->at(U_EXPOSURE), exposure);
+                    p->set(U_CAM_RIGHT, ct.basis[0]);
+                    p->set(U_CAM_UP, ct.basis[1]);
+                    p->set(U_CAM_POS, ct.origin);
+                    p->set(U_TIME, time);
+                    p->set(U_LIGHT_DIR, ld);
+                    p->set(U_LIGHT_COLOR, lc);
+                    p->set(U_AMBIENT, amb);
+                    p->set(U_FOG_COLOR, fog);
+                    p->set(U_FOG_BEGIN, env.fog_depth_begin);
+                    p->set(U_FOG_END, env.fog_depth_end);
+                    p->set(U_FOG_DENSITY, env.fog_density);
+                    p->set(U_SHADOW_BIAS, w.light ? w.light->shadow_bias : 0.05f);
+                    p->set(U_EXPOSURE, exposure);
                     glActiveTexture(GL_TEXTURE3);
                     glBindTexture(GL_TEXTURE_2D, shadow_tex);
                     p->model = glm::mat4(0.0f);  // unknown after this view's first use
@@ -2286,6 +2353,7 @@ struct GLRenderer::Impl {
                 gone[i] = true;
             }
             one.model = glm::mat4(1.0f);
+            one.flat = false;
             one.instances = upload_instances(data);
             one.instance_count = GLsizei(list.size());
             one.content = hash_bytes(data.data(), data.size() * sizeof(float));
@@ -2382,31 +2450,33 @@ struct GLRenderer::Impl {
         return lvp;
     }
 
-    void draw_canvas(SceneTree& tree, Target& t) {
+    // The interface's vertices and pictures go to the driver before the world is drawn. A
+    // threaded driver carries data in its command queue: sent after the world, they would
+    // hold this thread until the driver had worked through the whole world, and the next
+    // frame's logic could not run while the driver finishes this one.
+    void prepare_canvas(SceneTree& tree, glm::ivec2 target_size) {
+        canvas_list.vertices.clear();
+        canvas_list.indices.clear();
+        canvas_list.commands.clear();
         CanvasProducer* producer = tree.service<CanvasProducer>();
         if (producer == nullptr || !canvas.ok) {
             return;
         }
-        // Cleared field by field: the list's own functions live in the UI library.
-        canvas_list.vertices.clear();
-        canvas_list.indices.clear();
-        canvas_list.commands.clear();
-        const Vector2 size =
-            self.settings.canvas_size.x > 0.0f && self.settings.canvas_size.y > 0.0f
-                ? Vector2(self.settings.canvas_size)
-                : Vector2(t.size);
-        producer->build_canvas(size, canvas_list);
+        canvas_size = self.settings.canvas_size.x > 0.0f && self.settings.canvas_size.y > 0.0f
+                          ? Vector2(self.settings.canvas_size)
+                          : Vector2(target_size);
+        producer->build_canvas(canvas_size, canvas_list);
+
         if (canvas_list.empty()) {
             return;
         }
-        glBindFramebuffer(GL_FRAMEBUFFER, t.final_fbo);
-        glViewport(0, 0, t.size.x, t.size.y);
-        // The picture is stored top row first: u_size's negative height turns canvas y down.
-        Program* last = nullptr;
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glBindVertexArray(canvas_vao);
-        glBindBuffer(GL_ARRAY_BUFFER, canvas_vbo);
+        for (const ui::CanvasDrawCommand& c : canvas_list.commands) {
+            if (c.texture.viewport == 0 && c.texture.image) {
+                canvas_texture(c.texture.image, c.texture.filter);
+            }
+        }
+        glBindVertexArray(canvas_vao[frame_set]);
+        glBindBuffer(GL_ARRAY_BUFFER, canvas_vbo[frame_set]);
         stream(GL_ARRAY_BUFFER, canvas_list.vertices.size() * sizeof(ui::CanvasVertex),
                canvas_list.vertices.data());
         const GLsizei stride = sizeof(ui::CanvasVertex);
@@ -2419,9 +2489,25 @@ struct GLRenderer::Impl {
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<void*>(offsetof(ui::CanvasVertex, color)));
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, canvas_ibo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, canvas_ibo[frame_set]);
         stream(GL_ELEMENT_ARRAY_BUFFER, canvas_list.indices.size() * sizeof(uint32_t),
                canvas_list.indices.data());
+        glBindVertexArray(0);
+    }
+    Vector2 canvas_size;
+
+    void draw_canvas(Target& t) {
+        if (canvas_list.empty()) {
+            return;
+        }
+        const Vector2 size = canvas_size;
+        glBindFramebuffer(GL_FRAMEBUFFER, t.final_fbo);
+        glViewport(0, 0, t.size.x, t.size.y);
+        // The picture is stored top row first: u_size's negative height turns canvas y down.
+        Program* last = nullptr;
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glBindVertexArray(canvas_vao[frame_set]);
         for (const ui::CanvasDrawCommand& c : canvas_list.commands) {
             glActiveTexture(GL_TEXTURE0);
             GLuint tex = white;
@@ -2536,6 +2622,9 @@ void GLRenderer::render_frame(SceneTree& tree, glm::ivec2 window_size) {
     impl_->instances_used = 0;
     impl_->triangles_flushed = 0;
     impl_->frame_set = int(impl_->frames % Impl::FRAME_SETS);
+    MainViewport& main = main_viewport(tree);
+    main.set_size(window_size);
+    impl_->prepare_canvas(tree, main.size());
     const std::vector<SubViewport*>& views = impl_->sub_views(tree);
     // Inner views first, so a view showing another's picture gets this frame's.
     for (auto it = views.rbegin(); it != views.rend(); ++it) {
@@ -2547,12 +2636,10 @@ void GLRenderer::render_frame(SceneTree& tree, glm::ivec2 window_size) {
         impl_->render_view(*sv, t);
         sv->drawn();
     }
-    MainViewport& main = main_viewport(tree);
-    main.set_size(window_size);
     Target& t = impl_->target(0, main.size());
     impl_->render_view(main, t);
     glFlush();  // the world fills while the interface is drawn
-    impl_->draw_canvas(tree, t);
+    impl_->draw_canvas(t);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (++impl_->frames % 300 == 0) {
         impl_->sweep();
