@@ -530,17 +530,15 @@ struct GLRenderer::Impl {
     // Two coarser copies of one surface, folded in cubes and collapsed: the one with fewer
     // triangles. Collapsing keeps thin tubes and posts drawn as they thin; folding wins where
     // separate parts sit closer together than the cube.
-    static SurfaceArrays coarser_of(SurfaceArrays folded, SurfaceArrays collapsed,
-                                    bool* chose_folded = nullptr) {
-        const bool fold = folded.indices.size() < collapsed.indices.size();
-        if (chose_folded != nullptr)
-            *chose_folded = fold;
-        return fold ? std::move(folded) : std::move(collapsed);
-    }
     struct PieceCopy {
         SurfaceArrays arrays;
         bool folded = false;  // folded in its cube, or made from a copy that was
     };
+    static PieceCopy coarser_of(SurfaceArrays folded, SurfaceArrays collapsed) {
+        if (folded.indices.size() < collapsed.indices.size())
+            return {std::move(folded), true};
+        return {std::move(collapsed), false};
+    }
 
     // A piece's coarser copies, levels 1 on; an empty one would save too little over the one
     // before. Collapsing moves the surface by at most half the level's cube, as folding does.
@@ -560,12 +558,10 @@ struct GLRenderer::Impl {
             PieceCopy& c = out[size_t(level - 1)];
             if (kept <= 12)
                 continue;
-            bool folded = false;
-            c.arrays = coarser_of(
-                simplified_by_cells(from != nullptr ? from->arrays : piece, piece_cell(level)),
-                std::move(collapsed[size_t(level - 1)]), &folded);
             // A fold of a folded copy is folded; a collapse is always made from the piece.
-            c.folded = folded;
+            c = coarser_of(
+                simplified_by_cells(from != nullptr ? from->arrays : piece, piece_cell(level)),
+                std::move(collapsed[size_t(level - 1)]));
             const size_t tris = c.arrays.indices.size() / 3;
             if (tris * 10 < kept * 7) {
                 kept = tris;
@@ -587,6 +583,7 @@ struct GLRenderer::Impl {
         uint64_t signature = 0;
         std::shared_ptr<ArrayMesh> mesh;  // every piece and level, one surface
         std::vector<MergePiece> pieces;
+        bool flat = false;  // every piece flat: ground, when what is in view is also wide
         std::shared_ptr<Material> material;
         bool cast = true;
         uint64_t last_frame = 0;
@@ -714,7 +711,7 @@ struct GLRenderer::Impl {
             for (const SurfaceArrays& arrays : from) {
                 SurfaceArrays collapsed = std::move(simplified_by_error(arrays, {0.5f * cell})[0]);
                 b->surfaces.push_back(
-                    coarser_of(simplified_by_cells(arrays, cell), std::move(collapsed)));
+                    coarser_of(simplified_by_cells(arrays, cell), std::move(collapsed)).arrays);
             }
             b->done.store(true, std::memory_order_release);
         });
@@ -916,6 +913,8 @@ struct GLRenderer::Impl {
         }
         SurfaceArrays all;
         g.pieces.assign(pieces.size(), MergePiece{});
+        g.flat = std::all_of(pieces.begin(), pieces.end(),
+                             [](const SurfaceArrays& a) { return flat_box(a.aabb()); });
         for (int level = 0; level < LOD_LEVELS; ++level) {
             for (size_t i = 0; i < pieces.size(); ++i) {
                 MergePiece& piece = g.pieces[i];
@@ -1515,9 +1514,11 @@ struct GLRenderer::Impl {
         }
     }
 
+    static bool flat_box(const AABB& box) {
+        return box.size.y < 0.05f * std::max(box.size.x, box.size.z);
+    }
     static bool wide_and_flat(const AABB& box) {
-        const float wide = std::max(box.size.x, box.size.z);
-        return wide > 50.0f && box.size.y < wide * 0.05f;
+        return std::max(box.size.x, box.size.z) > 50.0f && flat_box(box);
     }
 
     void add_surfaces(std::vector<DrawItem>& out, const GpuMesh& gm, const ArrayMesh& m,
@@ -1913,7 +1914,7 @@ struct GLRenderer::Impl {
                 d.transparent = transparent;
                 d.cast_shadow = g.cast && mat->casts_shadow();
                 d.range_first = uint32_t(range_counts.size());
-                bool any = false, flat_pieces = true;
+                bool any = false;
                 float nearest_depth = 0.0f;
                 for (const MergePiece& piece : g.pieces) {
                     if (piece.count[0] == 0)
@@ -1957,14 +1958,12 @@ struct GLRenderer::Impl {
                     }
                     d.box = any ? d.box.merged(piece.box) : piece.box;
                     nearest_depth = any ? std::min(nearest_depth, depth) : depth;
-                    const float piece_wide = std::max(piece.box.size.x, piece.box.size.z);
-                    flat_pieces = flat_pieces && piece.box.size.y < 0.05f * piece_wide;
                     any = true;
                 }
                 if (any) {
                     d.range_count = uint32_t(range_counts.size()) - d.range_first;
                     d.has_box = true;
-                    d.flat = flat_pieces && wide_and_flat(d.box);
+                    d.flat = g.flat && wide_and_flat(d.box);
                     d.depth = nearest_depth;
                     items.push_back(d);
                 }
@@ -2112,16 +2111,14 @@ struct GLRenderer::Impl {
             // through the rest of the frame; drawn last, all that filling came after the last
             // draw, with the driver's thread waiting on it. Highest first, so the ground under
             // the turf fails the depth test before it is shaded.
-            auto ground = [](const DrawItem& d) { return d.flat; };
             std::stable_sort(items.begin(), items.end(), [&](const DrawItem& a, const DrawItem& b) {
                 if (a.transparent != b.transparent)
                     return !a.transparent;
                 if (a.transparent)
                     return a.depth > b.depth;  // back to front
-                const bool ga = ground(a), gb = ground(b);
-                if (ga != gb)
-                    return ga;
-                if (ga && a.box.end().y != b.box.end().y)
+                if (a.flat != b.flat)
+                    return a.flat;
+                if (a.flat && a.box.end().y != b.box.end().y)
                     return a.box.end().y > b.box.end().y;
                 if (a.program != b.program)
                     return a.program < b.program;
@@ -2455,6 +2452,7 @@ struct GLRenderer::Impl {
     // hold this thread until the driver had worked through the whole world, and the next
     // frame's logic could not run while the driver finishes this one.
     void prepare_canvas(SceneTree& tree, glm::ivec2 target_size) {
+        // Cleared field by field: the list's own functions live in the UI library.
         canvas_list.vertices.clear();
         canvas_list.indices.clear();
         canvas_list.commands.clear();
@@ -2466,7 +2464,6 @@ struct GLRenderer::Impl {
                           ? Vector2(self.settings.canvas_size)
                           : Vector2(target_size);
         producer->build_canvas(canvas_size, canvas_list);
-
         if (canvas_list.empty()) {
             return;
         }
@@ -2494,7 +2491,7 @@ struct GLRenderer::Impl {
                canvas_list.indices.data());
         glBindVertexArray(0);
     }
-    Vector2 canvas_size;
+    Vector2 canvas_size;  // what this frame's interface was laid out in
 
     void draw_canvas(Target& t) {
         if (canvas_list.empty()) {
