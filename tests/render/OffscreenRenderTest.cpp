@@ -426,12 +426,12 @@ TEST_F(Offscreen, StaticMeshesOfOneLookMergeAndFollowTheirMaterialsAndVisibility
     EXPECT_EQ(app->tree().service<Renderer>()->stats().draw_calls, 1u);
     expect_rgb(img, int(left.x), int(left.y), Color(1, 1, 0));
     expect_rgb(img, int(right.x), int(right.y), Color(1, 1, 0));
-    // Either material changed after the merge shows on its own post only, whichever of the
-    // two the merge was drawing with.
+    // Either material changed after the merge shows on its own post only, and the posts stay
+    // one draw: the merge carries their colours in its vertices.
     for (int changed : {0, 1}) {
         own[size_t(changed)]->albedo_color = Color(1, 0, 0);
         img = frame();
-        EXPECT_EQ(app->tree().service<Renderer>()->stats().draw_calls, 2u);
+        EXPECT_EQ(app->tree().service<Renderer>()->stats().draw_calls, 1u);
         expect_rgb(img, int(left.x), int(left.y), changed == 0 ? Color(1, 0, 0) : Color(1, 1, 0));
         expect_rgb(img, int(right.x), int(right.y), changed == 1 ? Color(1, 0, 0) : Color(1, 1, 0));
         own[size_t(changed)]->albedo_color = Color(1, 1, 0);
@@ -445,6 +445,49 @@ TEST_F(Offscreen, StaticMeshesOfOneLookMergeAndFollowTheirMaterialsAndVisibility
     boxes[0]->set_position({1, 2, 0});  // moved out of that pixel: the merge is rebuilt
     img = frame();
     expect_rgb(img, int(left.x), int(left.y), Color(0, 0, 0));
+}
+
+// Posts of one look in different colours merge into one draw and look as they do unmerged,
+// whether their colour is the material's, its vertex colours read as sRGB, or read as linear.
+TEST_F(Offscreen, MergedPostsOfManyColoursLookAsTheyDoUnmerged) {
+    struct Case {
+        Color albedo;
+        bool vertex;  // the box's vertices carry `tint`, read as albedo
+        bool srgb;
+        Color tint;
+    } cases[] = {{Color(0.5f, 0.2f, 0.8f), false, true, Color(1, 1, 1)},
+                 {Color(0.6f, 0.6f, 0.6f), true, true, Color(0.5f, 0.9f, 0.3f)},
+                 {Color(1.0f, 0.5f, 1.0f), true, false, Color(0.2f, 0.5f, 0.7f)}};
+    auto& cam = camera({2.5f, 0, 6}, {2.5f, 0, 0});  // all in one merge region
+    std::vector<std::pair<Vector2, Vector2>> pixels;  // merged, unmerged
+    for (int i = 0; i < 3; ++i) {
+        const Case& c = cases[i];
+        SurfaceArrays a = primitives::box({0.8f, 0.8f, 0.8f})->surface(0).arrays;
+        a.colors.assign(a.positions.size(), c.tint);
+        auto mesh = std::make_shared<ArrayMesh>();
+        mesh->add_surface(std::move(a));
+        const float x = 1.0f + 1.5f * float(i);
+        for (bool merge : {true, false}) {
+            auto& b = add<MeshInstance3D>("Post");
+            b.set_mesh(mesh);
+            auto mat = StandardMaterial3D::create(c.albedo);
+            mat->unshaded = true;
+            mat->vertex_color_use_as_albedo = c.vertex;
+            mat->vertex_color_is_srgb = c.srgb;
+            b.set_material_override(mat);
+            b.set_position({x, merge ? 0.8f : -0.8f, 0});
+            b.static_merge = merge;
+        }
+        pixels.push_back({cam.project_to_pixels({x, 0.8f, 0.4f}, SIZE),
+                          cam.project_to_pixels({x, -0.8f, 0.4f}, SIZE)});
+    }
+    const Image img = frame();
+    EXPECT_EQ(app->tree().service<Renderer>()->stats().draw_calls, 4u);  // one merge, three apart
+    for (const auto& [merged, apart] : pixels) {
+        const Color want = img.get_pixel(int(apart.x), int(apart.y));
+        EXPECT_GT(want.r + want.g + want.b, 0.3f);
+        expect_rgb(img, int(merged.x), int(merged.y), want, 0.02f);
+    }
 }
 
 // Moving copies of one mesh in one look (the tack of a field of horses, each horse building

@@ -306,21 +306,41 @@ uint64_t hash_bytes(const void* data, size_t n, uint64_t h = 1469598103934665603
 // What a material draws like, so scenery merges and equal meshes share an instanced draw across
 // materials of one look: builders make a material per piece (each post, each horse's tack) with
 // the same colours. Standard materials hash every field the shaders read; any other material
-// is its own look.
-uint64_t look_of(const Material& m) {
+// is its own look. Without `colour`, a standard material's albedo colour and the way it reads
+// vertex colours are left out: a merge carries those in its vertex colours.
+uint64_t look_of(const Material& m, bool colour = true) {
     const auto* s = dynamic_cast<const StandardMaterial3D*>(&m);
     if (s == nullptr) {
         return hash_bytes("shader", 6, reinterpret_cast<uintptr_t>(&m));
     }
     uint64_t h = 1469598103934665603ull;
     auto add = [&h](const auto& field) { h = hash_bytes(&field, sizeof field, h); };
-    add(s->albedo_color), add(s->albedo_texture.get()), add(s->unshaded), add(s->roughness);
+    if (colour) {
+        add(s->albedo_color), add(s->vertex_color_use_as_albedo), add(s->vertex_color_is_srgb);
+    }
+    add(s->albedo_texture.get()), add(s->unshaded), add(s->roughness);
     add(s->metallic), add(s->specular), add(s->emission_enabled), add(s->emission);
     add(s->emission_energy), add(s->emission_texture.get()), add(s->normal_enabled);
     add(s->normal_texture.get()), add(s->normal_scale), add(s->cull_mode), add(s->transparency);
-    add(s->alpha_scissor_threshold), add(s->vertex_color_use_as_albedo);
-    add(s->vertex_color_is_srgb), add(s->shadow_casting), add(s->uv1_scale), add(s->uv1_offset);
+    add(s->alpha_scissor_threshold), add(s->shadow_casting), add(s->uv1_scale), add(s->uv1_offset);
     return h;
+}
+
+// What of a standard material a merge carries in its vertex colours.
+uint64_t colour_key(const StandardMaterial3D& m) {
+    return hash_bytes(&m.albedo_color, sizeof m.albedo_color,
+                      uint64_t(m.vertex_color_use_as_albedo) * 2 + uint64_t(m.vertex_color_is_srgb));
+}
+
+// The colour a standard material gives a vertex of colour `vertex`, linear, as its shader
+// works it out.
+Color albedo_of(const StandardMaterial3D& m, const Color& vertex) {
+    Color c = m.albedo_color.srgb_to_linear();
+    if (m.vertex_color_use_as_albedo) {
+        const Color v = m.vertex_color_is_srgb ? vertex.srgb_to_linear() : vertex;
+        c = Color(c.r * v.r, c.g * v.g, c.b * v.b, c.a * v.a);
+    }
+    return c;
 }
 
 struct Frustum {
@@ -590,7 +610,7 @@ struct GLRenderer::Impl {
     };
     struct MergeKey {
         ObjectId world = 0;
-        uint64_t look = 0;  // look_of the members' materials
+        uint64_t look = 0;  // look_of the members' materials, their colours left out
         bool cast = true;
         int x = 0, z = 0;
         bool operator==(const MergeKey&) const = default;
@@ -610,11 +630,15 @@ struct GLRenderer::Impl {
     std::unordered_map<MergeKey, MergeGroup, MergeKeyHash> merges;
     // This view's static meshes by group; kept between frames so the lists keep their room.
     std::unordered_map<MergeKey, std::vector<MergeMember>, MergeKeyHash> buckets;
-    std::unordered_map<const Material*, uint64_t> looks;  // this view's, by material
-    uint64_t look(const Material* m) {
-        auto known = looks.try_emplace(m, 0);
+    struct Look {
+        uint64_t whole = 0;
+        uint64_t uncoloured = 0;  // for merges, which carry the colour in their vertices
+    };
+    std::unordered_map<const Material*, Look> looks;  // this view's, by material
+    const Look& look(const Material* m) {
+        auto known = looks.try_emplace(m);
         if (known.second)
-            known.first->second = look_of(*m);
+            known.first->second = {look_of(*m), look_of(*m, false)};
         return known.first->second;
     }
     // Index ranges of this view's multi-draws.
@@ -830,9 +854,14 @@ struct GLRenderer::Impl {
             sig = mix(sig, m.node->id());
             sig = mix(sig, m.node->mesh()->resource_id() * 131 + m.node->mesh()->version());
             sig = mix(sig, m.surface);
-            // The group draws with its first member's material: a member given another
-            // material of the same look still rebuilds, so the group never keeps one nobody uses.
+            // The group draws with (a copy of) its first member's material: a member given
+            // another material of the same look still rebuilds, so the group never keeps one
+            // nobody uses.
             sig = mix(sig, reinterpret_cast<uintptr_t>(m.material.get()));
+            // A colour changed in place is in the vertices: the merge is made again.
+            if (const auto* sm = dynamic_cast<const StandardMaterial3D*>(m.material.get())) {
+                sig = mix(sig, colour_key(*sm));
+            }
             const float* f = glm::value_ptr(m.global.basis);
             for (int i = 0; i < 9; ++i) {
                 uint32_t bits;
@@ -852,17 +881,40 @@ struct GLRenderer::Impl {
             return g;
         }
         g.signature = sig;
-        g.material = members.front().material;
         g.cast = members.front().node->cast_shadow;
-        SurfaceArrays out;
-        bool any_uv2 = false, any_color = false;
+        // Standard materials of one look in many colours draw as one: each member's colour
+        // goes into its vertices, linear, and the merge's own material reads them.
+        const auto* first = dynamic_cast<const StandardMaterial3D*>(members.front().material.get());
+        if (first != nullptr) {
+            auto own = std::static_pointer_cast<StandardMaterial3D>(first->duplicate());
+            own->albedo_color = Color(1, 1, 1, 1);
+            own->vertex_color_use_as_albedo = true;
+            own->vertex_color_is_srgb = false;
+            g.material = std::move(own);
+        } else {
+            g.material = members.front().material;
+        }
+        bool any_uv2 = false, any_color = first != nullptr;
         for (const MergeMember& m : members) {
             const SurfaceArrays& a = m.node->mesh()->surface(m.surface).arrays;
             any_uv2 = any_uv2 || !a.uv2s.empty();
             any_color = any_color || !a.colors.empty();
         }
+        // Each colour apart (a member's albedo and how it reads vertex colours), so that it is
+        // cut and simplified on its own, as it was when each colour made a merge of its own.
+        std::vector<SurfaceArrays> parts;
+        std::unordered_map<uint64_t, size_t> part_of;  // by colour_key
         for (const MergeMember& m : members) {
             const SurfaceArrays& a = m.node->mesh()->surface(m.surface).arrays;
+            const auto* sm = first != nullptr
+                                 ? dynamic_cast<const StandardMaterial3D*>(m.material.get())
+                                 : nullptr;
+            const auto [at, fresh] = part_of.try_emplace(sm != nullptr ? colour_key(*sm) : 0,
+                                                         parts.size());
+            if (fresh) {
+                parts.emplace_back();
+            }
+            SurfaceArrays& out = parts[at->second];
             const Transform3D& t = m.global;
             const Basis nb = glm::transpose(glm::inverse(t.basis));
             const uint32_t base = static_cast<uint32_t>(out.positions.size());
@@ -876,8 +928,11 @@ struct GLRenderer::Impl {
                 out.uvs.push_back(i < a.uvs.size() ? a.uvs[i] : Vector2(0));
                 if (any_uv2)
                     out.uv2s.push_back(i < a.uv2s.size() ? a.uv2s[i] : Vector2(0));
-                if (any_color)
-                    out.colors.push_back(i < a.colors.size() ? a.colors[i] : Color(1, 1, 1, 1));
+                const Color c = i < a.colors.size() ? a.colors[i] : Color(1, 1, 1, 1);
+                if (sm != nullptr)
+                    out.colors.push_back(albedo_of(*sm, c));
+                else if (any_color)
+                    out.colors.push_back(c);
             }
             std::vector<uint32_t> tri = a.triangle_indices();
             // A mirroring transform turns the winding round; turn it back.
@@ -890,8 +945,21 @@ struct GLRenderer::Impl {
         }
         // Each piece with its coarser copies (a level not worth it draws the one before);
         // the buffer holds every piece's level 0, then every level 1, and so on, so pieces in
-        // view side by side at one level make one range.
-        std::vector<SurfaceArrays> pieces = split_into_cells(out, MERGE_CELL);
+        // view side by side at one level make one range. A cell's colours go side by side.
+        std::vector<std::pair<std::pair<int, int>, SurfaceArrays>> cut;
+        for (const SurfaceArrays& part : parts) {
+            for (SurfaceArrays& piece : split_into_cells(part, MERGE_CELL)) {
+                const Vector3 c = piece.aabb().center();
+                cut.push_back({{int(std::floor(c.x / MERGE_CELL)), int(std::floor(c.z / MERGE_CELL))},
+                               std::move(piece)});
+            }
+        }
+        std::stable_sort(cut.begin(), cut.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<SurfaceArrays> pieces;
+        for (auto& [cell, piece] : cut) {
+            pieces.push_back(std::move(piece));
+        }
         // coarser[i][level - 1] empty: that level would save too little, the one before stands.
         // A venue's merges make thousands of copies: they are made on several threads.
         std::vector<std::vector<PieceCopy>> coarser(pieces.size());
@@ -1847,7 +1915,7 @@ struct GLRenderer::Impl {
                         std::shared_ptr<Material> m = mi->active_material(i);
                         if (!m)
                             m = default_material;
-                        const MergeKey key{root ? root->id() : 0, look(m.get()), mi->cast_shadow,
+                        const MergeKey key{root ? root->id() : 0, look(m.get()).uncoloured, mi->cast_shadow,
                                            rx, rz};
                         buckets[key].push_back({mi, i, std::move(m), global});
                     }
@@ -2330,7 +2398,7 @@ struct GLRenderer::Impl {
         for (size_t i = 0; i < items.size(); ++i) {
             const DrawItem& d = items[i];
             if (d.instances == 0 && d.bones == 0 && d.range_count == 0 && !d.transparent) {
-                same[{d.surface->content, look(d.material)}].push_back(i);
+                same[{d.surface->content, look(d.material).whole}].push_back(i);
             }
         }
         std::vector<bool> gone(items.size(), false);
