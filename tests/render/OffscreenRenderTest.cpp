@@ -735,6 +735,27 @@ TEST_F(Offscreen, AStillViewCopiesItsStillPartAndKeepsDrawingTheAnimatedOne) {
     expect_rgb(img, int(r.x), int(r.y), Color(0, 1, 0));
 }
 
+// A view at rest over merged scenery draws again what changed in the merge: a post's colour
+// changed in place, then the post moved within its cell.
+TEST_F(Offscreen, AStillViewRedrawsMergedSceneryThatChanged) {
+    auto& post = box(Color(1, 0, 0), true, {1, 0, 0});
+    post.static_merge = true;
+    auto& cam = camera({1, 0, 5}, {1, 0, 0});
+    const Vector2 p = cam.project_to_pixels({1, 0, 0.5f}, SIZE);
+    const RenderStats& stats = driver->renderer()->stats();
+    frame();
+    frame();
+    Image img = frame();
+    ASSERT_EQ(stats.still_reused, 1u);
+    expect_rgb(img, int(p.x), int(p.y), Color(1, 0, 0));
+    static_cast<StandardMaterial3D&>(*post.material_override()).albedo_color = Color(0, 1, 0);
+    img = frame();
+    expect_rgb(img, int(p.x), int(p.y), Color(0, 1, 0));
+    post.set_position({1, 3, 0});
+    img = frame();
+    expect_rgb(img, int(p.x), int(p.y), Color(0, 0, 0));
+}
+
 TEST_F(Offscreen, SubViewportOnceKeepsItsPicture) {
     auto& view = add<SubViewport>("Foto");
     view.own_world_3d = true;
