@@ -18,9 +18,11 @@
 #include "start_finish/FotoFinish.h"
 #include "engine/render/SubViewport.h"
 
+#include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <iostream>
+#include <thread>
 #include <set>
 
 namespace {
@@ -203,9 +205,19 @@ TEST(JuegoCompleto, SideCameraDrawsTheFarSideFromCoarserCopies) {
     j.cuadros(1);
     engine::GLRenderer* r = ventana->renderer();
     r->render_frame(j.app.tree(), tam);  // views that draw once when first shown, then stay
-    j.cuadros(1);
-    r->render_frame(j.app.tree(), tam);
-    const engine::RenderStats stats = r->stats();
+    // The coarser copies of single meshes are made off the frame, and until one is done its
+    // mesh is drawn as it is: a slow build (the sanitizers') needs more frames for them.
+    engine::RenderStats stats;
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    do {
+        j.cuadros(1);
+        r->render_frame(j.app.tree(), tam);
+        stats = r->stats();
+        if (stats.triangles < 105000u) {
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    } while (std::chrono::steady_clock::now() < limit);
     std::cout << "[lado] triangles=" << stats.triangles << " draws=" << stats.draw_calls << "\n";
     EXPECT_LT(stats.triangles, 105000u);
     EXPECT_GT(stats.triangles, 40000u);  // the view is drawn, not culled away
