@@ -626,6 +626,7 @@ struct GLRenderer::Impl {
         size_t surface;
         std::shared_ptr<Material> material;
         Transform3D global;
+        uint64_t colour;  // the material's colour_key, 0 for any but a standard material
     };
     std::unordered_map<MergeKey, MergeGroup, MergeKeyHash> merges;
     // This view's static meshes by group; kept between frames so the lists keep their room.
@@ -633,12 +634,15 @@ struct GLRenderer::Impl {
     struct Look {
         uint64_t whole = 0;
         uint64_t uncoloured = 0;  // for merges, which carry the colour in their vertices
+        uint64_t colour = 0;      // what they carry: colour_key, 0 for any but a standard one
     };
     std::unordered_map<const Material*, Look> looks;  // this view's, by material
     const Look& look(const Material* m) {
         auto known = looks.try_emplace(m);
-        if (known.second)
-            known.first->second = {look_of(*m), look_of(*m, false)};
+        if (known.second) {
+            const auto* sm = dynamic_cast<const StandardMaterial3D*>(m);
+            known.first->second = {look_of(*m), look_of(*m, false), sm ? colour_key(*sm) : 0};
+        }
         return known.first->second;
     }
     // Index ranges of this view's multi-draws.
@@ -858,10 +862,7 @@ struct GLRenderer::Impl {
             // another material of the same look still rebuilds, so the group never keeps one
             // nobody uses.
             sig = mix(sig, reinterpret_cast<uintptr_t>(m.material.get()));
-            // A colour changed in place is in the vertices: the merge is made again.
-            if (const auto* sm = dynamic_cast<const StandardMaterial3D*>(m.material.get())) {
-                sig = mix(sig, colour_key(*sm));
-            }
+            sig = mix(sig, m.colour);  // a colour changed in place is in the vertices
             const float* f = glm::value_ptr(m.global.basis);
             for (int i = 0; i < 9; ++i) {
                 uint32_t bits;
@@ -909,8 +910,7 @@ struct GLRenderer::Impl {
             const auto* sm = first != nullptr
                                  ? dynamic_cast<const StandardMaterial3D*>(m.material.get())
                                  : nullptr;
-            const auto [at, fresh] = part_of.try_emplace(sm != nullptr ? colour_key(*sm) : 0,
-                                                         parts.size());
+            const auto [at, fresh] = part_of.try_emplace(m.colour, parts.size());
             if (fresh) {
                 parts.emplace_back();
             }
@@ -1915,9 +1915,10 @@ struct GLRenderer::Impl {
                         std::shared_ptr<Material> m = mi->active_material(i);
                         if (!m)
                             m = default_material;
-                        const MergeKey key{root ? root->id() : 0, look(m.get()).uncoloured, mi->cast_shadow,
+                        const Look& l = look(m.get());
+                        const MergeKey key{root ? root->id() : 0, l.uncoloured, mi->cast_shadow,
                                            rx, rz};
-                        buckets[key].push_back({mi, i, std::move(m), global});
+                        buckets[key].push_back({mi, i, std::move(m), global, l.colour});
                     }
                     continue;
                 }
