@@ -604,16 +604,28 @@ struct TwoCommands final : CanvasProducer {
     }
 };
 
+// The interface goes to the driver at a different point when the view has a world to collect
+// (after the collection) than when it has none, and a still view copies its world instead of
+// drawing it: the interface must come out the same every way.
 TEST_F(Offscreen, CanvasDrawsOverTheSceneUprightAndClipped) {
     auto producer = std::make_shared<TwoCommands>();
     app->tree().set_service<CanvasProducer>(producer);
-    const Image img = frame();
-    EXPECT_EQ(producer->seen, Vector2(SIZE));
-    expect_rgb(img, 10, 10, Color(1, 0, 0));  // the picture's top row at the top
-    expect_rgb(img, 10, 54, Color(0, 0, 1));
-    expect_rgb(img, 54, 10, Color(1, 1, 1));  // inside the clip
-    expect_rgb(img, 54, 54, Color(0, 0, 0));  // clipped away
-    expect_rgb(img, 20, 54, Color(0, 0, 1));  // the picture is not covered outside the clip
+    auto check = [&](const char* how) {
+        SCOPED_TRACE(how);
+        const Image img = frame();
+        EXPECT_EQ(producer->seen, Vector2(SIZE));
+        expect_rgb(img, 10, 10, Color(1, 0, 0));  // the picture's top row at the top
+        expect_rgb(img, 10, 54, Color(0, 0, 1));
+        expect_rgb(img, 54, 10, Color(1, 1, 1));  // inside the clip
+        expect_rgb(img, 20, 54, Color(0, 0, 1));  // the picture is not covered outside the clip
+        return img.get_pixel(54, 54);  // clipped away: the world or the background
+    };
+    EXPECT_EQ(check("no camera"), Color(0, 0, 0));
+    box(Color(0, 1, 0), true, Vector3(0, 0, 0));
+    camera(Vector3(0, 0, 1.2f), Vector3(0, 0, 0));  // the box fills the view
+    const Color world = check("a camera over a green box");
+    EXPECT_GT(world.g, 0.5f);
+    EXPECT_EQ(check("the same view again, copied"), world);
 }
 
 // Lays every label out as one square of 100 px in the label's colour, no glyphs needed.

@@ -2155,6 +2155,9 @@ struct GLRenderer::Impl {
 
             instance_identical(items);
             send_uploads();
+            if (&vp == canvas_view) {
+                send_canvas();
+            }
 
             // Shadow map fitted around the near part of the view.
             glm::mat4 light_vp(1.0f);
@@ -2516,15 +2519,18 @@ struct GLRenderer::Impl {
         return lvp;
     }
 
-    // The interface's vertices and pictures go to the driver before the world is drawn. A
-    // threaded driver carries data in its command queue: sent after the world, they would
-    // hold this thread until the driver had worked through the whole world, and the next
-    // frame's logic could not run while the driver finishes this one.
-    void prepare_canvas(SceneTree& tree, glm::ivec2 target_size) {
+    // The interface is laid out when the frame begins, but its vertices and pictures go to the
+    // driver only once the main view's world is collected, just before it draws. A threaded
+    // driver carries data in its command queue, so sending them means waiting until the
+    // driver has worked through most of what is queued: sent first, that wait came before the
+    // collection, and the driver then stood idle while this thread collected; sent after the
+    // world, the next frame's logic could not run while the driver finishes this one.
+    void build_canvas(SceneTree& tree, glm::ivec2 target_size) {
         // Cleared field by field: the list's own functions live in the UI library.
         canvas_list.vertices.clear();
         canvas_list.indices.clear();
         canvas_list.commands.clear();
+        canvas_unsent = false;
         CanvasProducer* producer = tree.service<CanvasProducer>();
         if (producer == nullptr || !canvas.ok) {
             return;
@@ -2533,9 +2539,14 @@ struct GLRenderer::Impl {
                           ? Vector2(self.settings.canvas_size)
                           : Vector2(target_size);
         producer->build_canvas(canvas_size, canvas_list);
-        if (canvas_list.empty()) {
+        canvas_unsent = !canvas_list.empty();
+    }
+
+    void send_canvas() {
+        if (!canvas_unsent) {
             return;
         }
+        canvas_unsent = false;
         for (const ui::CanvasDrawCommand& c : canvas_list.commands) {
             if (c.texture.viewport == 0 && c.texture.image) {
                 canvas_texture(c.texture.image, c.texture.filter);
@@ -2560,6 +2571,8 @@ struct GLRenderer::Impl {
                canvas_list.indices.data());
         glBindVertexArray(0);
     }
+    bool canvas_unsent = false;  // laid out, not yet with the driver
+    const Viewport* canvas_view = nullptr;  // the view whose collection it waits for
     Vector2 canvas_size;  // what this frame's interface was laid out in
 
     void draw_canvas(Target& t) {
@@ -2690,7 +2703,8 @@ void GLRenderer::render_frame(SceneTree& tree, glm::ivec2 window_size) {
     impl_->frame_set = int(impl_->frames % Impl::FRAME_SETS);
     MainViewport& main = main_viewport(tree);
     main.set_size(window_size);
-    impl_->prepare_canvas(tree, main.size());
+    impl_->build_canvas(tree, main.size());
+    impl_->canvas_view = &main;
     const std::vector<SubViewport*>& views = impl_->sub_views(tree);
     // Inner views first, so a view showing another's picture gets this frame's.
     for (auto it = views.rbegin(); it != views.rend(); ++it) {
@@ -2705,6 +2719,7 @@ void GLRenderer::render_frame(SceneTree& tree, glm::ivec2 window_size) {
     Target& t = impl_->target(0, main.size());
     impl_->render_view(main, t);
     glFlush();  // the world fills while the interface is drawn
+    impl_->send_canvas();  // a view without a camera collects nothing
     impl_->draw_canvas(t);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (++impl_->frames % 300 == 0) {
