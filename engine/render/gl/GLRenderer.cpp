@@ -1200,8 +1200,11 @@ struct GLRenderer::Impl {
         if (mipmaps) {
             glGenerateMipmap(GL_TEXTURE_2D);
         }
+        // Filtered within the nearer level, not between two: a software rasteriser then fetches
+        // half the texels for each pixel of a textured ground that fills half the picture, and
+        // the step where one level gives way to the next is softer than the filtering's blur.
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                        mipmaps ? (linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST)
+                        mipmaps ? (linear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST)
                                 : (linear ? GL_LINEAR : GL_NEAREST));
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
         const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
