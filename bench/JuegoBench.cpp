@@ -293,7 +293,10 @@ int juego_por_vistas(int argc, char** argv) {
             n.set("forzar_horario", engine::Variant(std::string("Dia")));
         }
     });
-    j.v.arrancar();
+    if (!j.v.arrancar()) {
+        std::fprintf(stderr, "zrv_bench game: could not load the scene '%s'\n", VentanaJuego::ESCENA);
+        return 1;
+    }
     for (int i = 0; i < 3; ++i) {
         j.paso(false);  // a fresh install switches to the open distance and reloads
     }
@@ -364,7 +367,10 @@ int soak(int argc, char** argv) {
     }
     // A race of the game's clock is played at 0.1 s a frame, so twenty fit a short run.
     j.v.ventana->set_frame_time(0.1);
-    j.v.arrancar();
+    if (!j.v.arrancar()) {
+        std::fprintf(stderr, "zrv_bench soak: could not load the scene '%s'\n", VentanaJuego::ESCENA);
+        return 1;
+    }
     for (int i = 0; i < 3; ++i) {
         j.paso(false);
     }

@@ -39,7 +39,10 @@ void BM_RenderRaceFrame(benchmark::State& state) {
         state.SkipWithError("no GL context");
         return;
     }
-    e.arrancar();
+    if (!e.arrancar()) {
+        state.SkipWithError("the race scene did not load");
+        return;
+    }
     engine::SceneTree& tree = e.app->tree();
     tree.frame(1.0 / 30);
     tree.frame(1.0 / 30);  // a fresh install switches to the open distance and reloads

@@ -48,10 +48,13 @@ struct VentanaJuego {
         w.size = tamano;
         return ventana->open(w);
     }
-    void arrancar() {
+    // False when the race scene did not load (its assets not found, say).
+    bool arrancar() {
         zrv::crear_singletons(*app);
-        app->start("PistaDeCarrera");
+        app->start(ESCENA);
+        return app->tree().current_scene() != nullptr;
     }
+    static constexpr const char* ESCENA = "PistaDeCarrera";
     engine::SceneTree& tree() { return app->tree(); }
     engine::Node& escena() { return *app->tree().current_scene(); }
     engine::GLRenderer& renderer() { return *ventana->renderer(); }
