@@ -303,21 +303,17 @@ uint64_t hash_bytes(const void* data, size_t n, uint64_t h = 1469598103934665603
     return h;
 }
 
-// What a material draws like, so scenery merges and equal meshes share an instanced draw across
-// materials of one look: builders make a material per piece (each post, each horse's tack) with
-// the same colours. Standard materials hash every field the shaders read; any other material
-// is its own look. Without `colour`, a standard material's albedo colour and the way it reads
-// vertex colours are left out: a merge carries those in its vertex colours.
-uint64_t look_of(const Material& m, bool colour = true) {
+// What a material draws like, its colour left out, so scenery merges and equal meshes share a
+// draw across materials of one look: builders make a material per piece (each post, each
+// horse's tack). Standard materials hash every field the shaders read but the albedo colour and
+// the way they read vertex colours, which colour_key holds; any other material is its own look.
+uint64_t look_of(const Material& m) {
     const auto* s = dynamic_cast<const StandardMaterial3D*>(&m);
     if (s == nullptr) {
         return hash_bytes("shader", 6, reinterpret_cast<uintptr_t>(&m));
     }
     uint64_t h = 1469598103934665603ull;
     auto add = [&h](const auto& field) { h = hash_bytes(&field, sizeof field, h); };
-    if (colour) {
-        add(s->albedo_color), add(s->vertex_color_use_as_albedo), add(s->vertex_color_is_srgb);
-    }
     add(s->albedo_texture.get()), add(s->unshaded), add(s->roughness);
     add(s->metallic), add(s->specular), add(s->emission_enabled), add(s->emission);
     add(s->emission_energy), add(s->emission_texture.get()), add(s->normal_enabled);
@@ -632,7 +628,7 @@ struct GLRenderer::Impl {
     // This view's static meshes by group; kept between frames so the lists keep their room.
     std::unordered_map<MergeKey, std::vector<MergeMember>, MergeKeyHash> buckets;
     struct Look {
-        uint64_t whole = 0;
+        uint64_t whole = 0;       // colour and all
         uint64_t uncoloured = 0;  // for merges, which carry the colour in their vertices
         uint64_t colour = 0;      // what they carry: colour_key, 0 for any but a standard one
     };
@@ -641,7 +637,8 @@ struct GLRenderer::Impl {
         auto known = looks.try_emplace(m);
         if (known.second) {
             const auto* sm = dynamic_cast<const StandardMaterial3D*>(m);
-            known.first->second = {look_of(*m), look_of(*m, false), sm ? colour_key(*sm) : 0};
+            const uint64_t uncoloured = look_of(*m), colour = sm ? colour_key(*sm) : 0;
+            known.first->second = {mix(uncoloured, colour), uncoloured, colour};
         }
         return known.first->second;
     }
