@@ -182,7 +182,8 @@ TEST(JuegoCompleto, WindowShowsTheStartScreenAndTheRace) {
 
 // The side camera looks across the whole oval: the far rails, posts and palms are drawn from
 // coarser copies, which must cost a fraction of their full detail. (Folding vertices alone
-// left 113k triangles in this frame; the weather and the hour change a few thousand.)
+// left 113k triangles in this frame, one kind of copy per level 85k, the fewer of the two that
+// may be drawn 73k; the weather and the hour change a few thousand.)
 TEST(JuegoCompleto, SideCameraDrawsTheFarSideFromCoarserCopies) {
     const glm::ivec2 tam{1280, 720};
     Juego j("lado", false);
@@ -213,13 +214,13 @@ TEST(JuegoCompleto, SideCameraDrawsTheFarSideFromCoarserCopies) {
         j.cuadros(1);
         r->render_frame(j.app.tree(), tam);
         stats = r->stats();
-        if (stats.triangles < 105000u) {
+        if (stats.triangles < 80000u) {
             break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     } while (std::chrono::steady_clock::now() < limit);
     std::cout << "[lado] triangles=" << stats.triangles << " draws=" << stats.draw_calls << "\n";
-    EXPECT_LT(stats.triangles, 105000u);
+    EXPECT_LT(stats.triangles, 80000u);
     EXPECT_GT(stats.triangles, 40000u);  // the view is drawn, not culled away
     const engine::Image img = engine::capture(engine::main_viewport(j.app.tree()));
     std::filesystem::create_directories(ZRV_ASSET_BUILD_DIR "/../capturas_juego");

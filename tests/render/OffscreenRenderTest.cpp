@@ -70,9 +70,9 @@ protected:
         return mi;
     }
     // A detailed unshaded white sphere, 64 sides by 32 rings.
-    MeshInstance3D& detailed_ball(float radius) {
+    MeshInstance3D& detailed_ball(float radius, int segments = 64, int rings = 32) {
         auto& ball = add<MeshInstance3D>("Ball");
-        ball.set_mesh(primitives::sphere(radius, 64, 32));
+        ball.set_mesh(primitives::sphere(radius, segments, rings));
         auto mat = StandardMaterial3D::create(Color(1, 1, 1));
         mat->unshaded = true;
         ball.set_material_override(mat);
@@ -318,29 +318,41 @@ TEST_F(Offscreen, AMergedMeshSpanningTheVenueDrawsOnlyThePiecesInView) {
     EXPECT_LT(drawn * 4, mesh->triangle_count());
 }
 
+// Small meshes too: a rider's stirrup or glasses, ten of them in a race, are a few pixels
+// across a length of the field away.
 TEST_F(Offscreen, ADetailedMeshFarAwayDrawsACoarserCopy) {
-    MeshInstance3D& ball = detailed_ball(0.5f);
-    auto& cam = camera({0, 0, 0.9f}, {0, 0, 0});  // fills the view
-    Image img = frame();
-    const uint64_t full = ball.mesh()->triangle_count();
-    EXPECT_EQ(app->tree().service<Renderer>()->stats().triangles, full);
-    cam.look_at_from_position({0, 0, 10}, {0, 0, 0});  // a few pixels wide
-    // The copy is made off the frame: until it is done the ball is drawn as it is.
-    img = frame();
-    EXPECT_EQ(app->tree().service<Renderer>()->stats().triangles, full);
-    expect_rgb(img, 32, 32, Color(1, 1, 1));
-    // The camera moves a hair each frame: a view that stands still is drawn from its copy of
-    // the last picture, with no triangles at all.
-    uint64_t far = full;
-    for (int i = 0; i < 500 && far * 4 >= full; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        cam.look_at_from_position({0, 0, 10.0f + 0.01f * float(i % 2)}, {0, 0, 0});
+    const struct {
+        int segments, rings;
+        uint64_t fewer;  // at least this many times fewer triangles far away
+    } detail[] = {{64, 32, 4}, {12, 6, 2}};
+    for (const auto& d : detail) {
+        SCOPED_TRACE(d.segments);
+        MeshInstance3D& ball = detailed_ball(0.5f, d.segments, d.rings);
+        auto& cam = camera({0, 0, 0.9f}, {0, 0, 0});  // fills the view
+        Image img = frame();
+        const uint64_t full = ball.mesh()->triangle_count();
+        EXPECT_EQ(app->tree().service<Renderer>()->stats().triangles, full);
+        cam.look_at_from_position({0, 0, 10}, {0, 0, 0});  // a few pixels wide
+        // The copy is made off the frame: until it is done the ball is drawn as it is.
         img = frame();
-        far = app->tree().service<Renderer>()->stats().triangles;
+        EXPECT_EQ(app->tree().service<Renderer>()->stats().triangles, full);
+        expect_rgb(img, 32, 32, Color(1, 1, 1));
+        // The camera moves a hair each frame: a view that stands still is drawn from its copy
+        // of the last picture, with no triangles at all.
+        uint64_t far = full;
+        for (int i = 0; i < 500 && far * d.fewer >= full; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            cam.look_at_from_position({0, 0, 10.0f + 0.01f * float(i % 2)}, {0, 0, 0});
+            img = frame();
+            far = app->tree().service<Renderer>()->stats().triangles;
+        }
+        EXPECT_GT(far, 0u);
+        EXPECT_LT(far * d.fewer, full);
+        expect_rgb(img, 32, 32, Color(1, 1, 1));
+        ball.queue_free();
+        cam.queue_free();
+        frame();
     }
-    EXPECT_GT(far, 0u);
-    EXPECT_LT(far * 4, full);
-    expect_rgb(img, 32, 32, Color(1, 1, 1));
 }
 
 // A merged mesh whose collapsed copy strays from it by under a pixel draws that copy, where

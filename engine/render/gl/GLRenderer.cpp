@@ -539,60 +539,79 @@ struct GLRenderer::Impl {
     // whatever is thinner (a hoarding's print, a post's numbers, made of small boxes), so a
     // folded copy is drawn only where its cube covers under a pixel. A collapsed copy keeps
     // every part and strays from the surface by at most half its cube: it is drawn where that
-    // stays under a pixel, where the cube covers two.
+    // stays under a pixel, where the cube covers two. Both are kept, and a view draws
+    // whichever of the two it may has fewer triangles: collapsing keeps thin tubes and posts
+    // drawn as they thin, folding wins where separate parts sit closer together than the cube.
     static constexpr int LOD_LEVELS = 7;
     static float piece_cell(int level) { return 0.0625f * float(1 << level); }
     static constexpr size_t PIECE_LOD_MIN_TRIANGLES = 64;
-    // Two coarser copies of one surface, folded in cubes and collapsed: the one with fewer
-    // triangles. Collapsing keeps thin tubes and posts drawn as they thin; folding wins where
-    // separate parts sit closer together than the cube.
-    struct PieceCopy {
-        SurfaceArrays arrays;
-        bool folded = false;  // folded in its cube, or made from a copy that was
-    };
-    static PieceCopy coarser_of(SurfaceArrays folded, SurfaceArrays collapsed) {
-        if (folded.indices.size() < collapsed.indices.size())
-            return {std::move(folded), true};
-        return {std::move(collapsed), false};
+    enum CopyKind { COLLAPSED, FOLDED, COPY_KINDS };
+    // The fewer triangles of the two (for a single mesh, whose copies are judged by its size).
+    static SurfaceArrays coarser_of(SurfaceArrays folded, SurfaceArrays collapsed) {
+        return folded.indices.size() < collapsed.indices.size() ? std::move(folded)
+                                                                : std::move(collapsed);
     }
+    // A copy is kept only where it saves enough over the one a view would draw instead.
+    static bool worth_it(size_t triangles, size_t instead) { return triangles * 20 < instead * 17; }
 
-    // A piece's coarser copies, levels 1 on; an empty one would save too little over the one
-    // before. Collapsing moves the surface by at most half the level's cube, as folding does.
-    static std::vector<PieceCopy> piece_copies(const SurfaceArrays& piece) {
-        std::vector<PieceCopy> out;
-        size_t kept = piece.triangle_indices().size() / 3;
-        if (kept < PIECE_LOD_MIN_TRIANGLES)
+    // A piece's coarser copies of each kind, levels 1 on (index level - 1); an empty one would
+    // save too little, and the one before of its kind stands.
+    struct PieceCopies {
+        std::vector<SurfaceArrays> of[COPY_KINDS];
+    };
+    static PieceCopies piece_copies(const SurfaceArrays& piece) {
+        PieceCopies out;
+        const size_t whole = piece.triangle_indices().size() / 3;
+        if (whole < PIECE_LOD_MIN_TRIANGLES)
             return out;
         std::vector<float> bounds;
         for (int level = 1; level < LOD_LEVELS; ++level) {
             bounds.push_back(0.5f * piece_cell(level));
         }
-        std::vector<SurfaceArrays> collapsed = simplified_by_error(piece, bounds);
-        out.resize(collapsed.size());
-        const PieceCopy* from = nullptr;
+        std::vector<SurfaceArrays>& collapsed = out.of[COLLAPSED];
+        collapsed = simplified_by_error(piece, bounds);
+        // What the collapsed kind draws at each level, level 0 the piece.
+        std::vector<size_t> drawn(LOD_LEVELS, whole);
         for (int level = 1; level < LOD_LEVELS; ++level) {
-            PieceCopy& c = out[size_t(level - 1)];
-            if (kept <= 12)
-                continue;
-            // A fold of a folded copy is folded; a collapse is always made from the piece.
-            c = coarser_of(
-                simplified_by_cells(from != nullptr ? from->arrays : piece, piece_cell(level)),
-                std::move(collapsed[size_t(level - 1)]));
-            const size_t tris = c.arrays.indices.size() / 3;
-            if (tris * 10 < kept * 7) {
-                kept = tris;
-                from = &c;
+            SurfaceArrays& c = collapsed[size_t(level - 1)];
+            const size_t tris = c.indices.size() / 3;
+            if (drawn[level - 1] > 12 && worth_it(tris, drawn[level - 1])) {
+                drawn[level] = tris;
             } else {
-                c = PieceCopy{};
+                drawn[level] = drawn[level - 1];
+                c = SurfaceArrays{};
+            }
+        }
+        // A fold may be drawn where the next level's collapse may: it must beat that too. It
+        // folds the coarsest copy made so far, of either kind.
+        std::vector<SurfaceArrays>& folded = out.of[FOLDED];
+        folded.resize(LOD_LEVELS - 1);
+        const SurfaceArrays* from = &piece;
+        size_t from_tris = whole, folded_tris = whole;
+        for (int level = 1; level < LOD_LEVELS; ++level) {
+            const SurfaceArrays& c = collapsed[size_t(level - 1)];
+            if (!c.positions.empty() && drawn[level] < from_tris) {
+                from = &c;
+                from_tris = drawn[level];
+            }
+            if (from_tris <= 12)
+                break;
+            SurfaceArrays f = simplified_by_cells(*from, piece_cell(level));
+            const size_t tris = f.indices.size() / 3;
+            const size_t rival = std::min(folded_tris, drawn[std::min(level + 1, LOD_LEVELS - 1)]);
+            if (worth_it(tris, rival)) {
+                folded[size_t(level - 1)] = std::move(f);
+                from = &folded[size_t(level - 1)];
+                from_tris = folded_tris = tris;
             }
         }
         return out;
     }
     struct MergePiece {
         AABB box;
-        GLsizei first[LOD_LEVELS] = {};  // index ranges in the group's buffer, per level
-        GLsizei count[LOD_LEVELS] = {};
-        bool folded[LOD_LEVELS] = {};  // the level's copy was folded in its cube
+        // Index ranges in the group's buffer, per kind and level; level 0 is the piece.
+        GLsizei first[COPY_KINDS][LOD_LEVELS] = {};
+        GLsizei count[COPY_KINDS][LOD_LEVELS] = {};
     };
     struct MergeGroup {
         ObjectId member = 0;  // a member node: once it is gone, so is the merge
@@ -668,9 +687,9 @@ struct GLRenderer::Impl {
     };
     BackgroundJobs lod_jobs{2};
     std::map<std::pair<uint64_t, int>, LodCopy> lod_copies;
-    static constexpr size_t LOD_MIN_TRIANGLES = 500;
-    // An instanced mesh is drawn once per instance, so a small one is still worth a copy.
-    static constexpr size_t LOD_MIN_INSTANCE_TRIANGLES = 48;
+    // Small meshes too: equal ones are drawn as instances (the tack of ten horses), so even
+    // a stirrup's copy saves triangles many times over.
+    static constexpr size_t LOD_MIN_TRIANGLES = 48;
 
     // Level 0 is the mesh itself; each further level folds vertices in cubes twice as big,
     // starting at a 48th of the mesh's diagonal, which stays under ~2 px on screen.
@@ -683,9 +702,8 @@ struct GLRenderer::Impl {
         return level;
     }
 
-    const std::shared_ptr<ArrayMesh>& lod_mesh(const std::shared_ptr<ArrayMesh>& m, int level,
-                                               size_t min_triangles = LOD_MIN_TRIANGLES) {
-        if (level <= 0 || m->triangle_count() < min_triangles)
+    const std::shared_ptr<ArrayMesh>& lod_mesh(const std::shared_ptr<ArrayMesh>& m, int level) {
+        if (level <= 0 || m->triangle_count() < LOD_MIN_TRIANGLES)
             return m;
         LodCopy& c = lod_copies[{m->resource_id(), level}];
         const bool current = c.made_from(*m);
@@ -697,7 +715,7 @@ struct GLRenderer::Impl {
                     copy->add_surface(std::move(b->surfaces[i]), m->surface(i).material,
                                       m->surface(i).name);
                 }
-                if (copy->triangle_count() * 10 < m->triangle_count() * 7) {
+                if (worth_it(copy->triangle_count(), m->triangle_count())) {
                     c.mesh = std::move(copy);
                 }
             }
@@ -736,7 +754,7 @@ struct GLRenderer::Impl {
             for (const SurfaceArrays& arrays : from) {
                 SurfaceArrays collapsed = std::move(simplified_by_error(arrays, {0.5f * cell})[0]);
                 b->surfaces.push_back(
-                    coarser_of(simplified_by_cells(arrays, cell), std::move(collapsed)).arrays);
+                    coarser_of(simplified_by_cells(arrays, cell), std::move(collapsed)));
             }
             b->done.store(true, std::memory_order_release);
         });
@@ -957,9 +975,8 @@ struct GLRenderer::Impl {
         for (auto& [cell, piece] : cut) {
             pieces.push_back(std::move(piece));
         }
-        // coarser[i][level - 1] empty: that level would save too little, the one before stands.
         // A venue's merges make thousands of copies: they are made on several threads.
-        std::vector<std::vector<PieceCopy>> coarser(pieces.size());
+        std::vector<PieceCopies> coarser(pieces.size());
         std::atomic<size_t> next{0};
         auto work = [&] {
             for (size_t i = next++; i < pieces.size(); i = next++) {
@@ -976,28 +993,35 @@ struct GLRenderer::Impl {
         for (std::thread& t : helpers) {
             t.join();
         }
+        // Every piece's level 0, then every piece's level 1 of one kind, of the other, and so
+        // on: pieces in view side by side with the same copy make one range.
         SurfaceArrays all;
         g.pieces.assign(pieces.size(), MergePiece{});
         g.flat = std::all_of(pieces.begin(), pieces.end(),
                              [](const SurfaceArrays& a) { return flat_box(a.aabb()); });
-        for (int level = 0; level < LOD_LEVELS; ++level) {
-            for (size_t i = 0; i < pieces.size(); ++i) {
-                MergePiece& piece = g.pieces[i];
-                if (level == 0) {
-                    piece.box = pieces[i].aabb();
-                } else if (size_t(level) > coarser[i].size() ||
-                           coarser[i][level - 1].arrays.positions.empty()) {
-                    piece.first[level] = piece.first[level - 1];
-                    piece.count[level] = piece.count[level - 1];
-                    piece.folded[level] = piece.folded[level - 1];
-                    continue;
-                } else {
-                    piece.folded[level] = coarser[i][level - 1].folded;
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            MergePiece& piece = g.pieces[i];
+            piece.box = pieces[i].aabb();
+            piece.first[COLLAPSED][0] = piece.first[FOLDED][0] = GLsizei(all.indices.size());
+            append(all, pieces[i], any_uv2, any_color);
+            piece.count[COLLAPSED][0] = piece.count[FOLDED][0] =
+                GLsizei(all.indices.size()) - piece.first[COLLAPSED][0];
+        }
+        for (int level = 1; level < LOD_LEVELS; ++level) {
+            for (int kind = 0; kind < COPY_KINDS; ++kind) {
+                for (size_t i = 0; i < pieces.size(); ++i) {
+                    MergePiece& piece = g.pieces[i];
+                    const std::vector<SurfaceArrays>& copies = coarser[i].of[kind];
+                    if (size_t(level) > copies.size() || copies[level - 1].positions.empty()) {
+                        piece.first[kind][level] = piece.first[kind][level - 1];
+                        piece.count[kind][level] = piece.count[kind][level - 1];
+                        continue;
+                    }
+                    piece.first[kind][level] = GLsizei(all.indices.size());
+                    append(all, copies[level - 1], any_uv2, any_color);
+                    piece.count[kind][level] =
+                        GLsizei(all.indices.size()) - piece.first[kind][level];
                 }
-                const SurfaceArrays& a = level == 0 ? pieces[i] : coarser[i][level - 1].arrays;
-                piece.first[level] = GLsizei(all.indices.size());
-                append(all, a, any_uv2, any_color);
-                piece.count[level] = GLsizei(all.indices.size()) - piece.first[level];
             }
         }
         forget(g.mesh);
@@ -1986,7 +2010,7 @@ struct GLRenderer::Impl {
                 bool any = false;
                 float nearest_depth = 0.0f;
                 for (const MergePiece& piece : g.pieces) {
-                    if (piece.count[0] == 0)
+                    if (piece.count[COLLAPSED][0] == 0)
                         continue;
                     if (!fr.sees(piece.box)) {
                         ++self.stats_.culled;
@@ -1997,11 +2021,17 @@ struct GLRenderer::Impl {
                     const Vector3 near = glm::clamp(ct.origin, piece.box.position, piece.box.end());
                     const float dist = std::max(glm::length(near - ct.origin), 1e-3f);
                     const float biggest = 2.0f * dist * tan_half_fov / float(size.y);
-                    int level = 0;
-                    while (level + 1 < LOD_LEVELS &&
-                           piece_cell(level + 1) <= biggest * (piece.folded[level + 1] ? 1 : 2))
-                        ++level;
-                    const GLsizei first = piece.first[level], count = piece.count[level];
+                    // The coarsest level of each kind it may draw, then the fewer triangles.
+                    int collapsed = 0, folded = 0;
+                    while (collapsed + 1 < LOD_LEVELS && piece_cell(collapsed + 1) <= 2 * biggest)
+                        ++collapsed;
+                    while (folded + 1 < LOD_LEVELS && piece_cell(folded + 1) <= biggest)
+                        ++folded;
+                    const bool fold =
+                        piece.count[FOLDED][folded] < piece.count[COLLAPSED][collapsed];
+                    const int kind = fold ? FOLDED : COLLAPSED, level = fold ? folded : collapsed;
+                    const GLsizei first = piece.first[kind][level],
+                                  count = piece.count[kind][level];
                     const float depth = view_depth(piece.box);
                     if (transparent) {
                         // Sorted back to front piece by piece.
@@ -2075,8 +2105,7 @@ struct GLRenderer::Impl {
                     if (data[level].empty())
                         continue;
                     any = true;
-                    const std::shared_ptr<ArrayMesh>& drawn =
-                        lod_mesh(mm->mesh, level, LOD_MIN_INSTANCE_TRIANGLES);
+                    const std::shared_ptr<ArrayMesh>& drawn = lod_mesh(mm->mesh, level);
                     const GLuint inst = upload_instances(data[level]);
                     const GpuMesh* gm = mesh(drawn);
                     const size_t first_item = items.size();
