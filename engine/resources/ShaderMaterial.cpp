@@ -38,6 +38,7 @@ std::string strip_shader_hints(const std::string& code) {
 void ShaderMaterial::set_code(std::string code) {
     code_ = std::move(code);
     uniforms_ = parse_shader_uniforms(code_);
+    sets_roughness_ = code_.find("ROUGHNESS") != std::string::npos;
     ++code_version_;
     mark_changed();
 }

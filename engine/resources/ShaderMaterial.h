@@ -67,6 +67,8 @@ public:
     bool is_transparent() const override { return transparency == Transparency::Alpha; }
     bool casts_shadow() const override { return shadow_casting; }
     uint64_t code_version() const { return code_version_; }  // moves with every set_code
+    // Code that never names ROUGHNESS leaves it at 1, the roughest highlight.
+    bool sets_roughness() const { return sets_roughness_; }
 
 private:
     std::string code_;
@@ -74,6 +76,7 @@ private:
     std::map<std::string, Variant> params_;
     std::map<std::string, std::shared_ptr<Texture>> textures_;
     uint64_t code_version_ = 0;
+    bool sets_roughness_ = false;
 };
 
 }  // namespace engine

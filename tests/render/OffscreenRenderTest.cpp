@@ -565,6 +565,42 @@ TEST_F(Offscreen, ShaderHooksTakeParametersByNameAndABrokenOneShowsMagenta) {
     EXPECT_NE(warnings[0].find("Roto"), std::string::npos);
 }
 
+TEST_F(Offscreen, AHookThatLeavesRoughnessAloneIsLitLikeARoughStandardMaterial) {
+    // Three grey metal balls lit from the camera: a rough standard material and, mirrored across
+    // the middle, a hook that never sets ROUGHNESS; between them a hook that makes itself
+    // smooth. Metal shows only its highlight: the outer two spread it alike, the smooth one
+    // gathers it to a point.
+    auto standard = StandardMaterial3D::create(Color(0.5f, 0.5f, 0.5f));
+    standard->specular = 1.0f;
+    standard->metallic = 1.0f;
+    const std::pair<float, std::shared_ptr<Material>> balls[] = {
+        {-1.1f, standard},
+        {0.0f, std::make_shared<ShaderMaterial>(
+                   "void fragment() { ALBEDO = vec3(0.214); SPECULAR = 1.0; METALLIC = 1.0;"
+                   "ROUGHNESS = 0.1; }")},
+        {1.1f, std::make_shared<ShaderMaterial>(
+                   "void fragment() { ALBEDO = vec3(0.214); SPECULAR = 1.0; METALLIC = 1.0; }")}};
+    for (const auto& [x, material] : balls) {
+        auto& mi = add<MeshInstance3D>("Ball");
+        mi.set_mesh(primitives::sphere(0.5, 48, 24));
+        mi.set_material_override(material);
+        mi.set_position({x, 0, 0});
+    }
+    auto& cam = camera({0, 0, 6}, {0, 0, 0});
+    cam.fov = 40.0f;
+    auto& sun = add<DirectionalLight3D>("Sun");
+    sun.look_at_from_position({0, 0, 6}, {0, 0, 0});
+    const Image img = frame();
+    // Where the surface turns 30 degrees from the light, outwards from the middle.
+    auto aside = [&](float x, float side) {
+        const Vector2 p = cam.project_to_pixels({x + side * 0.25f, 0, 0.433f}, SIZE);
+        return img.get_pixel(int(p.x), int(p.y)).r;
+    };
+    EXPECT_GT(aside(-1.1f, -1), 0.3f);
+    EXPECT_NEAR(aside(1.1f, 1), aside(-1.1f, -1), 0.03f);
+    EXPECT_LT(aside(0.0f, 1), 0.1f);
+}
+
 TEST_F(Offscreen, TransparentSurfacesBlendBackToFront) {
     // Added near first, so only sorting by depth puts the red one over the blue one.
     for (auto [c, z] : {std::pair{Color(1, 0, 0, 0.5f), 1.0f}, {Color(0, 0, 1, 0.5f), -1.0f}}) {

@@ -1106,6 +1106,7 @@ struct GLRenderer::Impl {
             cull = sh->cull_mode;
             alpha = sh->transparency;
             f |= VERTEX_COLOR_SRGB;  // hooks read COLOR as linear
+            f |= !sh->unshaded && !sh->sets_roughness() ? ROUGH : 0u;
         }
         f |= unshaded ? UNSHADED : (shadows ? SHADOWS : 0u);
         f |= cull == CullMode::Disabled ? DOUBLE_SIDED : 0u;

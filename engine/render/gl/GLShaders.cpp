@@ -7,8 +7,8 @@ namespace engine::gl {
 // both sides of every branch, so each feature left out is work saved on every pixel.
 // Features: SKINNED, INSTANCED, ALBEDO_TEX, EMISSION_TEX, NORMAL_TEX, VERTEX_COLOR,
 // VERTEX_COLOR_SRGB, UNSHADED, DOUBLE_SIDED, SHADOWS, FOG, ALPHA_MODE (0 opaque, 1 blend,
-// 2 scissor, 3 opaque ignoring alpha), DEPTH_ONLY (the shadow pass), ROUGH (a standard material
-// at full roughness, whose highlight needs no power), HAS_VERTEX, HAS_FRAGMENT.
+// 2 scissor, 3 opaque ignoring alpha), DEPTH_ONLY (the shadow pass), ROUGH (a material at full
+// roughness, whose highlight needs no power), HAS_VERTEX, HAS_FRAGMENT.
 const char* const SURFACE_COMMON = R"(
 vec3 VERTEX; vec3 NORMAL; vec3 BIND_VERTEX; vec3 BIND_NORMAL; vec3 MODEL_VERTEX; vec3 MODEL_NORMAL;
 vec2 UV; vec2 UV2; vec4 COLOR; vec4 INSTANCE_COLOR;
