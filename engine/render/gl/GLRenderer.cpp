@@ -1087,7 +1087,7 @@ struct GLRenderer::Impl {
 
     static uint32_t features(const DrawItem& d, const Material& mat, bool shadows, bool fog) {
         uint32_t f = draw_features(d) | (fog ? FOG : 0u);
-        bool unshaded = false;
+        bool unshaded = false, rough = false;
         CullMode cull = CullMode::Back;
         Transparency alpha = Transparency::Disabled;
         if (const auto* sm = dynamic_cast<const StandardMaterial3D*>(&mat)) {
@@ -1100,15 +1100,15 @@ struct GLRenderer::Impl {
             if (sm->vertex_color_use_as_albedo) {
                 f |= VERTEX_COLOR | (sm->vertex_color_is_srgb ? VERTEX_COLOR_SRGB : 0u);
             }
-            f |= !sm->unshaded && sm->roughness >= 1.0f ? ROUGH : 0u;
+            rough = sm->roughness >= 1.0f;
         } else if (const auto* sh = dynamic_cast<const ShaderMaterial*>(&mat)) {
             unshaded = sh->unshaded;
             cull = sh->cull_mode;
             alpha = sh->transparency;
             f |= VERTEX_COLOR_SRGB;  // hooks read COLOR as linear
-            f |= !sh->unshaded && !sh->sets_roughness() ? ROUGH : 0u;
+            rough = !sh->sets_roughness();
         }
-        f |= unshaded ? UNSHADED : (shadows ? SHADOWS : 0u);
+        f |= unshaded ? UNSHADED : (shadows ? SHADOWS : 0u) | (rough ? ROUGH : 0u);
         f |= cull == CullMode::Disabled ? DOUBLE_SIDED : 0u;
         return f | (uint32_t(alpha) << ALPHA_SHIFT);
     }
